@@ -1,0 +1,4 @@
+import "./shell/fonts";
+import { mountPage } from "./entry";
+
+mountPage(document, window.location.search);
