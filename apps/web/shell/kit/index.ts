@@ -1,0 +1,15 @@
+export { BrandMark } from "./BrandMark";
+export { Card, type CardTone } from "./Card";
+export { Chip, type ChipTone } from "./Chip";
+export { classNames } from "./classNames";
+export { ErrorCard } from "./ErrorCard";
+export { Eyebrow } from "./Eyebrow";
+export { MessagePanel } from "./MessagePanel";
+export { Metric } from "./Metric";
+export { PillInput } from "./PillInput";
+export { RingEmblem } from "./RingEmblem";
+export { SectionHeading } from "./SectionHeading";
+export { SegmentedControl, type SegmentOption } from "./SegmentedControl";
+export { SkeletonBar, SkeletonCard } from "./Skeleton";
+export { Spinner } from "./Spinner";
+export { Stat } from "./Stat";
