@@ -1,0 +1,19 @@
+#include "host/start_up.hpp"
+
+#include "host/app_events.hpp"
+
+namespace kova::host {
+
+int run(Shell& shell, const AppContext& context) {
+  shell.add_notifications();
+  shell.add_url_opener();
+  shell.set_window_event_handler(handle_window_event);
+
+  Result<std::unique_ptr<App>> app = shell.build(context);
+  if (!app.ok()) {
+    throw StartupError{"failed to build the application: " + app.error()};
+  }
+  return app.value()->run(handle_run_event);
+}
+
+}  // namespace kova::host
