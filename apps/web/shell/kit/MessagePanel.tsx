@@ -11,7 +11,7 @@ type MessagePanelProps = {
 // A full-window notice for states that replace the whole app, such as an unreachable service.
 export function MessagePanel({ eyebrow, title, body, hint }: MessagePanelProps) {
   return (
-    <main className="message-panel">
+    <main className="full-window-center">
       <div className="message-panel-block">
         {eyebrow ? <p className="eyebrow message-panel-eyebrow">{eyebrow}</p> : null}
         <h1 className="type-h2 message-panel-title">{title}</h1>
