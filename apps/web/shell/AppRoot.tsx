@@ -20,7 +20,7 @@ export function ShellRoot() {
         eyebrow="Taviro"
         title="Can't reach the API"
         body={probe.message}
-        hint="Developers: make sure the service's development server is running on port 8000."
+        hint="Developers: make sure the development server is running on port 8000."
       />
     );
   }

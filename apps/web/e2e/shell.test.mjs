@@ -1,0 +1,283 @@
+// The app shell in a real browser against the stand-in service: sign-up, sign-in, sign-out, the route
+// redirects for each kind of user, the layout at both widths, and accessibility on every page.
+import assert from "node:assert/strict";
+/* global document, getComputedStyle -- the functions given to page.evaluate run inside the page */
+import { after, before, describe, test } from "node:test";
+import { createAccount, loginRefusal, PASSWORD, signInBrowser, uniqueEmail } from "./support/accounts.mjs";
+import { assertAccessible, keepScreenshot, launchBrowser, NARROW_VIEWPORT, WIDE_VIEWPORT } from "./support/browser.mjs";
+import { e2eWebDir, servicePort } from "./support/paths.mjs";
+import { startStandin } from "./support/standin.mjs";
+import { startStaticServer } from "./support/staticServer.mjs";
+
+let web;
+let service;
+let browser;
+
+before(async () => {
+  service = await startStandin(servicePort());
+  web = await startStaticServer(e2eWebDir);
+  browser = await launchBrowser();
+});
+
+after(async () => {
+  await browser?.close();
+  await web?.stop();
+  await service?.stop();
+});
+
+function pathOf(page) {
+  const url = new URL(page.url());
+  return url.pathname + url.search;
+}
+
+async function waitForPath(page, expected) {
+  await page.waitForURL((url) => url.pathname + url.search === expected);
+}
+
+async function openAs(account, viewport = WIDE_VIEWPORT) {
+  const page = await browser.freshPage(viewport);
+  if (account) await signInBrowser(browser.context, service.url, account);
+  return page;
+}
+
+async function fillCredentials(page, email, password) {
+  await page.getByLabel("Email").fill(email);
+  await page.getByLabel("Password").fill(password);
+}
+
+describe("sign-in view", () => {
+  test("a newcomer signs up and lands on onboarding, signed in", async () => {
+    const page = await openAs(null);
+    await page.goto(`${web.origin}/login`);
+    await page.getByRole("button", { name: "Create one" }).click();
+    await page.getByRole("heading", { name: "Create an account." }).waitFor();
+    await assertAccessible(page, "the sign-up view");
+    await keepScreenshot(page, "signup-wide");
+    await fillCredentials(page, uniqueEmail("signup"), PASSWORD);
+    await page.getByRole("button", { name: "Create account" }).click();
+    await waitForPath(page, "/onboarding");
+    await page.goto(`${web.origin}/today`);
+    await page.getByRole("heading", { name: "Today" }).waitFor();
+    assert.equal(pathOf(page), "/today");
+  });
+
+  test("a wrong password shows the service's own refusal and keeps the fields", async () => {
+    const account = await createAccount(service.url, { label: "wrong-password" });
+    const refusal = await loginRefusal(service.url, account.email, "not the password");
+    assert.ok(refusal, "the service explains a refused login");
+    const page = await openAs(null);
+    await page.goto(`${web.origin}/coach`);
+    await waitForPath(page, "/login");
+    await fillCredentials(page, account.email, "not the password");
+    await page.getByLabel("Password").press("Enter");
+    await assert.doesNotReject(page.getByRole("alert").filter({ hasText: refusal }).waitFor());
+    assert.equal(await page.getByLabel("Email").inputValue(), account.email);
+    assert.equal(pathOf(page), "/login");
+    await assertAccessible(page, "the sign-in view with an error");
+    await keepScreenshot(page, "signin-error-wide");
+  });
+
+  test("the narrow sign-in view", async () => {
+    const page = await openAs(null, NARROW_VIEWPORT);
+    await page.goto(`${web.origin}/login`);
+    await page.getByRole("heading", { name: "Sign back in." }).waitFor();
+    await assertAccessible(page, "the narrow sign-in view");
+    await keepScreenshot(page, "signin-narrow");
+  });
+
+  test("an onboarded user signs in, lands on the coach, and signs out from the account menu", async () => {
+    const account = await createAccount(service.url, { label: "signout", onboarded: true });
+    const page = await openAs(null);
+    await page.goto(`${web.origin}/login`);
+    await fillCredentials(page, account.email, account.password);
+    await page.getByRole("button", { name: "Sign in" }).click();
+    await waitForPath(page, "/coach");
+    await page.getByRole("button", { name: /^You/ }).click();
+    const menu = page.getByRole("menu", { name: "Account menu" });
+    await menu.waitFor();
+    await assertAccessible(page, "the open account menu");
+    await keepScreenshot(page, "account-menu-wide");
+    await menu.getByRole("menuitem", { name: "Log out" }).click();
+    await waitForPath(page, "/login");
+    await page.goto(`${web.origin}/goals`);
+    await waitForPath(page, "/login");
+  });
+});
+
+describe("route redirects", () => {
+  const table = [
+    ["signed out", null, [["/", "/onboarding"], ["/nowhere", "/onboarding"], ["/today", "/login"], ["/settings", "/login"], ["/login", "/login"]]],
+    ["not onboarded", { onboarded: false }, [["/login", "/onboarding"], ["/nowhere", "/onboarding"], ["/goals", "/goals"], ["/onboarding", "/onboarding"]]],
+    ["onboarded", { onboarded: true }, [["/", "/coach"], ["/login", "/coach"], ["/onboarding", "/coach"], ["/onboarding?edit=1", "/onboarding?edit=1"], ["/settings", "/settings/profile"], ["/profile", "/settings/profile"]]],
+  ];
+  for (const [who, state, cases] of table) {
+    test(`a ${who} user lands where the route table says`, async () => {
+      const account = state ? await createAccount(service.url, { label: who.replace(" ", "-"), ...state }) : null;
+      const page = await openAs(account);
+      for (const [from, to] of cases) {
+        await page.goto(`${web.origin}${from}`);
+        await waitForPath(page, to);
+        await page.waitForLoadState("networkidle");
+        assert.equal(pathOf(page), to, `${who} at ${from}`);
+      }
+      // Redirects replace the history entry, so going back skips the address that redirected.
+      await page.goto(`${web.origin}/login`);
+      await page.goto(`${web.origin}/settings`);
+      await waitForPath(page, state ? "/settings/profile" : "/login");
+      await page.goBack();
+      await waitForPath(page, state?.onboarded ? "/coach" : state ? "/onboarding" : "/login");
+    });
+  }
+});
+
+describe("layout", () => {
+  const pages = [
+    ["/coach", "Coach"],
+    ["/goals", "Goals"],
+    ["/today", "Today"],
+    ["/settings/profile", "Profile"],
+    ["/settings/connectors", "Connectors"],
+  ];
+
+  test("every layout page is accessible and pictured at both widths", async () => {
+    const account = await createAccount(service.url, { label: "pages" });
+    for (const [size, viewport] of [
+      ["wide", WIDE_VIEWPORT],
+      ["narrow", NARROW_VIEWPORT],
+    ]) {
+      const page = await openAs(account, viewport);
+      for (const [path, heading] of pages) {
+        await page.goto(`${web.origin}${path}`);
+        await page.getByRole("heading", { name: heading, level: 1 }).waitFor();
+        await assertAccessible(page, `${path} (${size})`);
+        await keepScreenshot(page, `${path.slice(1).replace("/", "-")}-${size}`);
+      }
+    }
+    const onboarding = await openAs(null);
+    await onboarding.goto(`${web.origin}/onboarding`);
+    await onboarding.getByRole("heading", { name: "Calibration" }).waitFor();
+    await assertAccessible(onboarding, "/onboarding");
+    await keepScreenshot(onboarding, "onboarding-wide");
+  });
+
+  test("the rail collapses to 64 px and expands again", async () => {
+    const account = await createAccount(service.url, { label: "rail" });
+    const page = await openAs(account);
+    await page.goto(`${web.origin}/goals`);
+    const rail = page.locator(".nav-rail");
+    await rail.waitFor();
+    assert.equal(Math.round((await rail.boundingBox()).width), 232);
+    const primary = page.getByRole("navigation", { name: "Primary" });
+    assert.deepEqual(await primary.getByRole("link").allTextContents(), ["Coach", "Goals", "Today"]);
+    assert.equal(await primary.getByRole("link", { name: "Goals" }).getAttribute("aria-current"), "page");
+    await page.getByRole("button", { name: "Collapse navigation" }).click();
+    await page.waitForFunction(() => document.querySelector(".nav-rail")?.getBoundingClientRect().width === 64);
+    assert.equal(await page.getByText("Kova", { exact: true }).isVisible(), false);
+    assert.equal(await primary.getByRole("link", { name: "Today" }).isVisible(), true);
+    await assertAccessible(page, "the collapsed rail");
+    await keepScreenshot(page, "goals-collapsed-wide");
+    await primary.getByRole("link", { name: "Today" }).click();
+    await waitForPath(page, "/today");
+    await page.getByRole("button", { name: "Expand navigation" }).click();
+    await page.waitForFunction(() => document.querySelector(".nav-rail")?.getBoundingClientRect().width === 232);
+  });
+
+  test("under 768 px the bottom bar replaces the rail with all four items", async () => {
+    const account = await createAccount(service.url, { label: "bar" });
+    const page = await openAs(account, NARROW_VIEWPORT);
+    await page.goto(`${web.origin}/today`);
+    const bar = page.getByRole("navigation", { name: "Primary" });
+    await bar.waitFor();
+    assert.deepEqual(await bar.getByRole("link").allTextContents(), ["Coach", "Goals", "Today", "Profile"]);
+    assert.equal(await page.locator(".nav-rail").count(), 0);
+    const box = await bar.boundingBox();
+    assert.equal(Math.round(box.x), 12);
+    assert.equal(Math.round(box.x + box.width), NARROW_VIEWPORT.width - 12);
+    assert.equal(Math.round(box.y + box.height), NARROW_VIEWPORT.height - 12);
+    await bar.getByRole("link", { name: "Profile" }).click();
+    await waitForPath(page, "/settings/profile");
+    await page.setViewportSize({ width: 768, height: 820 });
+    await page.locator(".nav-rail").waitFor();
+    assert.deepEqual(
+      await page.getByRole("navigation", { name: "Primary" }).getByRole("link").allTextContents(),
+      ["Coach", "Goals", "Today"],
+    );
+  });
+
+  test("the account menu stays attached to its button when the window changes size", async () => {
+    const account = await createAccount(service.url, { label: "menu" });
+    const page = await openAs(account);
+    await page.goto(`${web.origin}/coach`);
+    const button = page.getByRole("button", { name: /^You/ });
+    await button.click();
+    const menu = page.getByRole("menu", { name: "Account menu" });
+    for (const height of [820, 640]) {
+      await page.setViewportSize({ width: 1180, height });
+      await page.waitForTimeout(100);
+      const [buttonBox, menuBox] = [await button.boundingBox(), await menu.boundingBox()];
+      assert.equal(Math.round(menuBox.x), Math.round(buttonBox.x + buttonBox.width + 10));
+      assert.equal(Math.round(menuBox.y + menuBox.height), Math.round(buttonBox.y + buttonBox.height));
+      assert.equal(Math.round(menuBox.width), 256);
+    }
+    await page.keyboard.press("Escape");
+    assert.equal(await menu.count(), 0);
+    assert.equal(await button.evaluate((element) => element === document.activeElement), true);
+  });
+});
+
+describe("visual language", () => {
+  test("a kelp card turns a default chip light-on-dark, and keyboard focus is always visible", async () => {
+    const account = await createAccount(service.url, { label: "kit" });
+    const page = await openAs(account);
+    await page.goto(`${web.origin}/coach`);
+    await page.getByRole("heading", { name: "Coach", level: 1 }).waitFor();
+    const chipColours = await page.evaluate(() => {
+      const sample = (tone) => {
+        const card = document.createElement("section");
+        card.className = `card card-${tone}`;
+        card.innerHTML = '<span class="chip chip-default">7 nights</span>';
+        document.body.append(card);
+        const style = getComputedStyle(card.querySelector(".chip"));
+        const colours = { text: style.color, fill: style.backgroundColor };
+        card.remove();
+        return colours;
+      };
+      return { glass: sample("glass"), kelp: sample("kelp") };
+    });
+    assert.equal(chipColours.kelp.text, "rgb(184, 245, 221)");
+    assert.equal(chipColours.kelp.fill, "rgba(127, 232, 200, 0.1)");
+    assert.equal(chipColours.glass.text, "rgb(74, 85, 79)");
+
+    // Walk the whole tab order once: every stop shows a ring.
+    const stops = [];
+    for (;;) {
+      await page.keyboard.press("Tab");
+      const stop = await page.evaluate(() => {
+        const focused = document.activeElement;
+        if (!focused || focused === document.body) return null;
+        return { name: focused.getAttribute("aria-label") ?? focused.textContent, outline: getComputedStyle(focused).outlineStyle };
+      });
+      if (!stop || stops.some((earlier) => earlier.name === stop.name)) break;
+      stops.push(stop);
+    }
+    assert.deepEqual(
+      stops.map((stop) => stop.name),
+      ["Kova", "Collapse navigation", "Coach", "Goals", "Today", stops.at(-1)?.name],
+    );
+    for (const stop of stops) assert.notEqual(stop.outline, "none", `${stop.name} shows a focus ring`);
+  });
+
+  test("page entrances move unless the user asks for less motion", async () => {
+    const account = await createAccount(service.url, { label: "motion" });
+    const page = await openAs(account);
+    const entranceDuration = async () => {
+      await page.goto(`${web.origin}/today`);
+      await page.getByRole("heading", { name: "Today", level: 1 }).waitFor();
+      return page.evaluate(() => getComputedStyle(document.querySelector(".page-entrance > *")).animationDuration);
+    };
+    await page.emulateMedia({ reducedMotion: "no-preference" });
+    assert.equal(await entranceDuration(), "0.35s");
+    await page.emulateMedia({ reducedMotion: "reduce" });
+    assert.notEqual(await entranceDuration(), "0.35s");
+  });
+});

@@ -1,0 +1,59 @@
+// Accounts made straight through the stand-in's API, for tests that need a user in a given state.
+let counter = 0;
+
+export function uniqueEmail(label) {
+  counter += 1;
+  return `e2e-${label}-${process.pid}-${Date.now()}-${counter}@example.com`;
+}
+
+export const PASSWORD = "correct horse battery";
+
+async function call(serviceUrl, method, path, { token, body } = {}) {
+  const headers = { Accept: "application/json" };
+  if (token) headers.Authorization = `Bearer ${token}`;
+  if (body !== undefined) headers["Content-Type"] = "application/json";
+  const response = await fetch(new URL(path, serviceUrl), {
+    method,
+    headers,
+    body: body === undefined ? undefined : JSON.stringify(body),
+  });
+  const text = await response.text();
+  return { status: response.status, body: text ? JSON.parse(text) : null };
+}
+
+async function expectOk(reply, what) {
+  if (reply.status < 200 || reply.status > 299) {
+    throw new Error(`${what} answered ${reply.status}: ${JSON.stringify(reply.body)}`);
+  }
+  return reply.body;
+}
+
+/** Signs a new account up; with `onboarded` it also finishes onboarding the way the calibration does. */
+export async function createAccount(serviceUrl, { label = "user", onboarded = false } = {}) {
+  const email = uniqueEmail(label);
+  const envelope = await expectOk(
+    await call(serviceUrl, "POST", "/api/auth/signup", { body: { email, password: PASSWORD } }),
+    "sign-up",
+  );
+  const token = envelope.sessionToken;
+  if (onboarded) {
+    await expectOk(await call(serviceUrl, "POST", "/api/onboarding/complete", { token }), "onboarding completion");
+  }
+  return { email, password: PASSWORD, user: envelope.user };
+}
+
+/** What the service says when it refuses a login, straight from its reply. */
+export async function loginRefusal(serviceUrl, email, password) {
+  const reply = await call(serviceUrl, "POST", "/api/auth/login", { body: { email, password } });
+  return reply.body?.error;
+}
+
+/** Signs the browser context in through the service, so its session cookie is what the UI will send. */
+export async function signInBrowser(context, serviceUrl, { email, password }) {
+  const response = await context.request.post(new URL("/api/auth/login", serviceUrl).toString(), {
+    data: { email, password },
+  });
+  if (!response.ok()) {
+    throw new Error(`login answered ${response.status()}: ${await response.text()}`);
+  }
+}
