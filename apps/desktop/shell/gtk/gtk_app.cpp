@@ -1,0 +1,143 @@
+#include "shell/gtk/gtk_app.hpp"
+
+#include <iostream>
+
+#include "host/app_config.hpp"
+#include "shell/gtk/app_scheme.hpp"
+
+namespace kova::shell::gtk {
+namespace {
+
+struct PostedWork {
+  host::AppHandle* app;
+  std::function<void(host::AppHandle&)> work;
+};
+
+}  // namespace
+
+GtkApp::GtkApp(GtkApplication* application, host::AppContext context, HostHandlers handlers,
+               ShellOptions options)
+    : application_{application},
+      context_{std::move(context)},
+      handlers_{std::move(handlers)},
+      options_{options} {
+  g_signal_connect(application_, "activate", G_CALLBACK(on_activate), this);
+}
+
+GtkApp::~GtkApp() {
+  tray_.reset();
+  windows_.clear();
+  if (web_context_ != nullptr) {
+    g_object_unref(web_context_);
+  }
+  g_object_unref(application_);
+}
+
+int GtkApp::run(host::RunEventHandler on_run_event) {
+  on_run_event_ = std::move(on_run_event);
+  // In a second launch this only asks the running instance to activate, then returns 0.
+  const int status = g_application_run(G_APPLICATION(application_), 0, nullptr);
+  return exit_code_.value_or(status);
+}
+
+void GtkApp::on_activate(GApplication* /*application*/, gpointer self) {
+  auto* app = static_cast<GtkApp*>(self);
+  if (app->started_) {
+    app->on_run_event_(*app, host::RunEvent::reopen);
+    return;
+  }
+  app->started_ = true;
+  app->start();
+}
+
+void GtkApp::start() {
+  web_context_ = webkit_web_context_new();
+  register_app_scheme(web_context_, *context_.assets);
+  for (const host::WindowDescription& description : context_.windows) {
+    if (host::Result<host::Window*> created = create_window(description); !created.ok()) {
+      std::cerr << "kova: cannot create the window " << description.label << ": " << created.error()
+                << '\n';
+      request_exit(1);
+      return;
+    }
+  }
+  if (handlers_.setup) {
+    if (host::Outcome setup = handlers_.setup(*this); !setup.ok()) {
+      std::cerr << "kova: start-up failed: " << setup.error() << '\n';
+      request_exit(1);
+      return;
+    }
+  }
+  on_run_event_(*this, host::RunEvent::ready);
+}
+
+host::Window* GtkApp::find_window(std::string_view label) {
+  auto found = windows_.find(label);
+  return found == windows_.end() ? nullptr : found->second.get();
+}
+
+host::Result<host::Window*> GtkApp::create_window(const host::WindowDescription& description) {
+  if (web_context_ == nullptr) {
+    return host::Result<host::Window*>::failure("windows can be created once the loop runs");
+  }
+  if (find_window(description.label) != nullptr) {
+    return host::Result<host::Window*>::failure("a window labelled " + description.label +
+                                                " already exists");
+  }
+  auto window = std::make_unique<GtkHostWindow>(
+      application_, web_context_, description,
+      [this](GtkHostWindow& closing) { return deliver_close_request(closing); },
+      [this](const GtkHostWindow& loaded, const char* uri) { log_page_load(loaded, uri); });
+  host::Window* created = window.get();
+  windows_.emplace(description.label, std::move(window));
+  return created;
+}
+
+host::Outcome GtkApp::create_tray(const host::TrayDescription& tray) {
+  auto created =
+      TrayIndicator::create(context_.identity.identifier, tray, [this](std::string_view menu_id) {
+        if (handlers_.menu_event) {
+          handlers_.menu_event(*this, menu_id);
+        }
+      });
+  if (!created.ok()) {
+    return host::Outcome::failure(created.error());
+  }
+  tray_ = std::move(created.value());
+  return host::Outcome::success();
+}
+
+void GtkApp::post_to_main_thread(std::function<void(host::AppHandle&)> work) {
+  // An idle source always waits for the next turn of the loop, even when posted from it.
+  g_idle_add_full(
+      G_PRIORITY_DEFAULT,
+      [](gpointer data) -> gboolean {
+        auto* posted = static_cast<PostedWork*>(data);
+        posted->work(*posted->app);
+        return G_SOURCE_REMOVE;
+      },
+      new PostedWork{this, std::move(work)},
+      [](gpointer data) { delete static_cast<PostedWork*>(data); });
+}
+
+void GtkApp::request_exit(int exit_code) {
+  exit_code_ = exit_code;
+  g_application_quit(G_APPLICATION(application_));
+}
+
+bool GtkApp::deliver_close_request(GtkHostWindow& window) {
+  host::WindowEvent event{.kind = host::WindowEventKind::close_requested};
+  if (handlers_.window_event) {
+    handlers_.window_event(*this, window, event);
+  }
+  return event.close_prevented;
+}
+
+void GtkApp::log_page_load(const GtkHostWindow& window, const char* uri) const {
+  if (options_.log_page_loads) {
+    std::cerr << "kova: page loaded in window " << window.label() << ": "
+              << (uri != nullptr ? uri : "") << std::endl;
+  }
+}
+
+}  // namespace kova::shell::gtk

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <gtk/gtk.h>
+#include <webkit2/webkit2.h>
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "shell/gtk/gtk_shell.hpp"
+#include "shell/gtk/gtk_window.hpp"
+#include "shell/gtk/tray_indicator.hpp"
+
+namespace kova::shell::gtk {
+
+// The built application: one GtkApplication registered under the application id, so a second
+// launch activates this process (the reopen event) and then exits.
+class GtkApp : public host::App, public host::AppHandle {
+ public:
+  GtkApp(GtkApplication* application, host::AppContext context, HostHandlers handlers,
+         ShellOptions options);
+  ~GtkApp() override;
+  GtkApp(const GtkApp&) = delete;
+  GtkApp& operator=(const GtkApp&) = delete;
+
+  int run(host::RunEventHandler on_run_event) override;
+
+  host::Window* find_window(std::string_view label) override;
+  host::Result<host::Window*> create_window(const host::WindowDescription& description) override;
+  host::Outcome create_tray(const host::TrayDescription& tray) override;
+  void post_to_main_thread(std::function<void(host::AppHandle&)> work) override;
+  void request_exit(int exit_code) override;
+
+ private:
+  static void on_activate(GApplication* application, gpointer self);
+  void start();
+  bool deliver_close_request(GtkHostWindow& window);
+  void log_page_load(const GtkHostWindow& window, const char* uri) const;
+
+  GtkApplication* application_;
+  host::AppContext context_;
+  HostHandlers handlers_;
+  ShellOptions options_;
+  host::RunEventHandler on_run_event_;
+  WebKitWebContext* web_context_ = nullptr;
+  std::map<std::string, std::unique_ptr<GtkHostWindow>, std::less<>> windows_;
+  std::unique_ptr<TrayIndicator> tray_;
+  bool started_ = false;
+  std::optional<int> exit_code_;
+};
+
+}  // namespace kova::shell::gtk

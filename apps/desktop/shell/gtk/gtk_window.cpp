@@ -1,0 +1,128 @@
+#include "shell/gtk/gtk_window.hpp"
+
+#include "host/app_config.hpp"
+
+namespace kova::shell::gtk {
+namespace {
+
+void apply_size(GtkWindow* window, const host::WindowDescription& description) {
+  gtk_window_set_default_size(window, description.size.width, description.size.height);
+  if (description.min_size) {
+    GdkGeometry geometry{};
+    geometry.min_width = description.min_size->width;
+    geometry.min_height = description.min_size->height;
+    gtk_window_set_geometry_hints(window, nullptr, &geometry, GDK_HINT_MIN_SIZE);
+  }
+}
+
+GdkRGBA to_rgba(const host::Colour& colour) {
+  return {colour.red / 255.0, colour.green / 255.0, colour.blue / 255.0, colour.alpha / 255.0};
+}
+
+}  // namespace
+
+GtkHostWindow::GtkHostWindow(GtkApplication* application, WebKitWebContext* web_context,
+                             const host::WindowDescription& description,
+                             CloseRequest on_close_request, PageLoaded on_page_loaded)
+    : label_{description.label},
+      window_{GTK_WINDOW(gtk_application_window_new(application))},
+      on_close_request_{std::move(on_close_request)},
+      on_page_loaded_{std::move(on_page_loaded)} {
+  gtk_window_set_title(window_, description.title.c_str());
+  apply_size(window_, description);
+  gtk_window_set_resizable(window_, description.resizable);
+  gtk_window_set_decorated(window_, description.decorations);
+  gtk_window_set_keep_above(window_, description.always_on_top);
+  if (description.centred) {
+    gtk_window_set_position(window_, GTK_WIN_POS_CENTER);
+  }
+  if (description.fullscreen) {
+    gtk_window_fullscreen(window_);
+  }
+
+  // One content manager per view, so page messages can be traced back to their window.
+  WebKitUserContentManager* content_manager = webkit_user_content_manager_new();
+  web_view_ = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", web_context,
+                                           "user-content-manager", content_manager, nullptr));
+  g_object_unref(content_manager);
+  // The background shows until the page paints its first frame.
+  const GdkRGBA background = to_rgba(description.background);
+  webkit_web_view_set_background_color(web_view_, &background);
+  gtk_container_add(GTK_CONTAINER(window_), GTK_WIDGET(web_view_));
+
+  g_signal_connect(window_, "delete-event", G_CALLBACK(on_delete_event), this);
+  g_signal_connect(window_, "destroy", G_CALLBACK(on_destroy), this);
+  g_signal_connect(web_view_, "close", G_CALLBACK(on_page_close), this);
+  g_signal_connect(web_view_, "load-changed", G_CALLBACK(on_load_changed), this);
+
+  const std::string address = std::string{host::kAppOrigin} + "/" + description.content;
+  webkit_web_view_load_uri(web_view_, address.c_str());
+  gtk_widget_show(GTK_WIDGET(web_view_));
+  if (description.visible) {
+    gtk_widget_show(GTK_WIDGET(window_));
+    if (description.focused) {
+      gtk_window_present(window_);
+    }
+  }
+}
+
+GtkHostWindow::~GtkHostWindow() {
+  if (window_ != nullptr) {
+    g_signal_handlers_disconnect_by_data(window_, this);
+    g_signal_handlers_disconnect_by_data(web_view_, this);
+    gtk_widget_destroy(GTK_WIDGET(window_));
+  }
+}
+
+host::Outcome GtkHostWindow::if_alive(const std::function<void(GtkWindow*)>& request) {
+  if (window_ == nullptr) {
+    return host::Outcome::failure("the window " + label_ + " no longer exists");
+  }
+  request(window_);
+  return host::Outcome::success();
+}
+
+host::Outcome GtkHostWindow::show() {
+  return if_alive([](GtkWindow* window) { gtk_widget_show(GTK_WIDGET(window)); });
+}
+
+host::Outcome GtkHostWindow::hide() {
+  return if_alive([](GtkWindow* window) { gtk_widget_hide(GTK_WIDGET(window)); });
+}
+
+host::Outcome GtkHostWindow::unminimize() { return if_alive(gtk_window_deiconify); }
+
+host::Outcome GtkHostWindow::focus() {
+  // Presenting is how GTK asks the window manager for the keyboard focus.
+  return if_alive(gtk_window_present);
+}
+
+host::Outcome GtkHostWindow::set_fullscreen(bool fullscreen) {
+  return if_alive(fullscreen ? gtk_window_fullscreen : gtk_window_unfullscreen);
+}
+
+gboolean GtkHostWindow::on_delete_event(GtkWidget* /*widget*/, GdkEvent* /*event*/, gpointer self) {
+  auto* window = static_cast<GtkHostWindow*>(self);
+  return window->on_close_request_(*window) ? TRUE : FALSE;
+}
+
+void GtkHostWindow::on_page_close(WebKitWebView* /*view*/, gpointer self) {
+  auto* window = static_cast<GtkHostWindow*>(self);
+  if (!window->on_close_request_(*window) && window->window_ != nullptr) {
+    gtk_widget_destroy(GTK_WIDGET(window->window_));
+  }
+}
+
+void GtkHostWindow::on_load_changed(WebKitWebView* view, WebKitLoadEvent load_event,
+                                    gpointer self) {
+  if (load_event == WEBKIT_LOAD_FINISHED) {
+    auto* window = static_cast<GtkHostWindow*>(self);
+    window->on_page_loaded_(*window, webkit_web_view_get_uri(view));
+  }
+}
+
+void GtkHostWindow::on_destroy(GtkWidget* /*widget*/, gpointer self) {
+  static_cast<GtkHostWindow*>(self)->window_ = nullptr;
+}
+
+}  // namespace kova::shell::gtk
