@@ -51,8 +51,9 @@ async function countChunks(body: ReadableStream<Uint8Array>): Promise<number> {
 }
 
 async function countEvents(events: AsyncIterable<unknown>): Promise<number> {
+  const iterator = events[Symbol.asyncIterator]();
   let seen = 0;
-  for await (const _event of events) {
+  while (!(await iterator.next()).done) {
     seen += 1;
   }
   return seen;
