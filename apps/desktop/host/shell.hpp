@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "host/assets.hpp"
+#include "host/credential_store.hpp"
 #include "host/result.hpp"
 
 namespace kova::host {
@@ -138,6 +139,14 @@ class AppHandle {
   virtual void post_to_main_thread(std::function<void(AppHandle&)> work) = 0;
   // Ends the event loop; `run` then returns `exit_code`.
   virtual void request_exit(int exit_code) = 0;
+  // Hands an address to the system's default handler (browser, mail client). A shell without
+  // one refuses.
+  virtual Outcome open_external(const std::string& address) {
+    return Outcome::failure("no handler for outside addresses: " + address);
+  }
+  // The platform's secure credential store; lives as long as the application, usable from any
+  // thread. A shell without one offers a store that fails every call.
+  virtual CredentialStore& credential_store() { return unavailable_credential_store(); }
 };
 
 using WindowEventHandler = std::function<void(AppHandle&, Window&, WindowEvent&)>;

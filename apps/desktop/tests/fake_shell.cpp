@@ -25,6 +25,32 @@ Outcome CallLog::attempt(const std::string& call) {
   return Outcome::success();
 }
 
+Result<std::optional<std::string>> FakeCredentialStore::read(std::string_view name) {
+  if (failing) {
+    return Result<std::optional<std::string>>::failure("the store is locked");
+  }
+  auto found = entries.find(name);
+  return found == entries.end() ? std::nullopt : std::optional<std::string>{found->second};
+}
+
+Outcome FakeCredentialStore::write(std::string_view name, std::string_view secret) {
+  if (failing) {
+    return Outcome::failure("the store is locked");
+  }
+  entries.insert_or_assign(std::string{name}, std::string{secret});
+  return Outcome::success();
+}
+
+Outcome FakeCredentialStore::remove(std::string_view name) {
+  if (failing) {
+    return Outcome::failure("the store is locked");
+  }
+  if (auto found = entries.find(name); found != entries.end()) {
+    entries.erase(found);
+  }
+  return Outcome::success();
+}
+
 FakeWindow::FakeWindow(WindowDescription description, CallLog& log)
     : description_{std::move(description)}, log_{log}, visible_{description_.visible} {}
 
@@ -64,12 +90,16 @@ int FakeApp::run(RunEventHandler on_run_event) {
     }
   }
   on_run_event_(*this, RunEvent::ready);
+  run_posted_work();
+  return exit_code_.value_or(0);
+}
+
+void FakeApp::run_posted_work() {
   while (!exit_code_ && !posted_.empty()) {
     auto work = std::move(posted_.front());
     posted_.pop_front();
     work(*this);
   }
-  return exit_code_.value_or(0);
 }
 
 Window* FakeApp::find_window(std::string_view label) { return window(label); }
@@ -80,6 +110,9 @@ FakeWindow* FakeApp::window(std::string_view label) {
 }
 
 Result<Window*> FakeApp::create_window(const WindowDescription& description) {
+  if (windows_.contains(description.label)) {
+    return Result<Window*>::failure("a window labelled " + description.label + " already exists");
+  }
   if (Outcome created = shell_.log.attempt("app: create_window " + description.label);
       !created.ok()) {
     return Result<Window*>::failure(created.error());
@@ -100,6 +133,10 @@ Outcome FakeApp::create_tray(const TrayDescription& tray) {
 
 void FakeApp::post_to_main_thread(std::function<void(AppHandle&)> work) {
   posted_.push_back(std::move(work));
+}
+
+Outcome FakeApp::open_external(const std::string& address) {
+  return shell_.log.attempt("app: open_external " + address);
 }
 
 void FakeApp::request_exit(int exit_code) {

@@ -53,6 +53,17 @@ struct FakeInvokeReply : InvokeReply {
   std::optional<std::string> rejected;
 };
 
+// A credential store in memory; `failing` makes every call fail.
+class FakeCredentialStore : public CredentialStore {
+ public:
+  Result<std::optional<std::string>> read(std::string_view name) override;
+  Outcome write(std::string_view name, std::string_view secret) override;
+  Outcome remove(std::string_view name) override;
+
+  std::map<std::string, std::string, std::less<>> entries;
+  bool failing = false;
+};
+
 class FakeShell;
 
 class FakeApp : public App, public AppHandle {
@@ -68,12 +79,16 @@ class FakeApp : public App, public AppHandle {
   Outcome create_tray(const TrayDescription& tray) override;
   void post_to_main_thread(std::function<void(AppHandle&)> work) override;
   void request_exit(int exit_code) override;
+  Outcome open_external(const std::string& address) override;
+  CredentialStore& credential_store() override { return credentials_; }
 
   // What the desktop would do: a user closing a window, a second launch, a menu click, a page call.
   WindowEvent request_close(std::string_view label);
   void reopen();
   void click_menu_item(std::string_view menu_id);
   std::shared_ptr<FakeInvokeReply> invoke(InvokeRequest request);
+  // What the loop does after run() returned: the posted work, in order, until none is left.
+  void run_posted_work();
 
   FakeWindow* window(std::string_view label);
   const AppContext& context() const { return context_; }
@@ -87,6 +102,7 @@ class FakeApp : public App, public AppHandle {
   std::optional<TrayDescription> tray_;
   std::deque<std::function<void(AppHandle&)>> posted_;
   std::optional<int> exit_code_;
+  FakeCredentialStore credentials_;
 };
 
 class FakeShell : public Shell {

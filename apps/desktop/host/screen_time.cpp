@@ -1,0 +1,69 @@
+#include "host/screen_time.hpp"
+
+#include <algorithm>
+
+#include "host/text.hpp"
+
+namespace kova::host {
+namespace {
+
+constexpr int kDefaultDays = 7;
+constexpr int kFewestDays = 1;
+constexpr int kMostDays = 30;
+
+}  // namespace
+
+int clamp_screen_time_days(std::optional<int> days) {
+  return std::clamp(days.value_or(kDefaultDays), kFewestDays, kMostDays);
+}
+
+std::vector<std::string> screen_time_command_line(const ScreenTimeRequest& request) {
+  return {"uv",
+          "run",
+          "--quiet",
+          "python",
+          "screentime.py",
+          "summary",
+          "--days",
+          std::to_string(clamp_screen_time_days(request.days)),
+          "--date",
+          request.date};
+}
+
+std::filesystem::path screen_time_script_dir(const std::filesystem::path& project_dir,
+                                             const char* override_dir) {
+  if (override_dir != nullptr && *override_dir != '\0') {
+    return override_dir;
+  }
+  return project_dir / "../../api/bridge";
+}
+
+Result<nlohmann::json> read_screen_time_outcome(const Result<ProcessOutcome>& outcome) {
+  using Answer = Result<nlohmann::json>;
+  if (!outcome.ok()) {
+    return Answer::failure("failed to run Screen Time bridge: " + outcome.error());
+  }
+  const ProcessOutcome& ended = outcome.value();
+  if (!ended.succeeded()) {
+    std::string explanation = trim_whitespace(decode_utf8_lossy(ended.error_output));
+    if (!explanation.empty()) {
+      return Answer::failure(std::move(explanation));
+    }
+    return Answer::failure("Screen Time bridge exited with " + ended.describe_status());
+  }
+  try {
+    return nlohmann::json::parse(ended.standard_output);
+  } catch (const nlohmann::json::parse_error& error) {
+    return Answer::failure(std::string{"invalid Screen Time bridge JSON: "} + error.what());
+  }
+}
+
+ScreenTimeRunner::ScreenTimeRunner(std::filesystem::path script_dir)
+    : script_dir_{std::move(script_dir)} {}
+
+Result<nlohmann::json> ScreenTimeRunner::summary(const ScreenTimeRequest& request) const {
+  return read_screen_time_outcome(
+      run_to_completion(screen_time_command_line(request), script_dir_));
+}
+
+}  // namespace kova::host

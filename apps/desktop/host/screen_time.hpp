@@ -1,0 +1,47 @@
+#pragma once
+
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "host/child_process.hpp"
+#include "host/result.hpp"
+
+namespace kova::host {
+
+// The page's request for the local Screen Time summary; `days` as the page sent it (0..255).
+struct ScreenTimeRequest {
+  std::string date;
+  std::optional<int> days;
+};
+
+// Absent means a week; the script covers 1 to 30 days.
+int clamp_screen_time_days(std::optional<int> days);
+
+// "uv run --quiet python screentime.py summary --days N --date D", one argument each.
+std::vector<std::string> screen_time_command_line(const ScreenTimeRequest& request);
+
+// Where the Screen Time script lives: `override_dir` when set and not empty, else the host
+// project's build-time directory followed by "../../api/bridge".
+std::filesystem::path screen_time_script_dir(const std::filesystem::path& project_dir,
+                                             const char* override_dir);
+
+// The command's answer from the way the script ended: its JSON document or the error text.
+Result<nlohmann::json> read_screen_time_outcome(const Result<ProcessOutcome>& outcome);
+
+// Runs the script to completion on the calling thread (a worker: it blocks while the script runs).
+class ScreenTimeRunner {
+ public:
+  explicit ScreenTimeRunner(std::filesystem::path script_dir);
+
+  Result<nlohmann::json> summary(const ScreenTimeRequest& request) const;
+
+  const std::filesystem::path& script_dir() const { return script_dir_; }
+
+ private:
+  std::filesystem::path script_dir_;
+};
+
+}  // namespace kova::host

@@ -1,0 +1,149 @@
+#include "host/screen_time.hpp"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "host/text.hpp"
+
+namespace kova::host {
+namespace {
+
+namespace fs = std::filesystem;
+using ::testing::ElementsAre;
+using ::testing::StartsWith;
+
+TEST(ScreenTimeCommandLine, ClampsTheDayCountAndPassesTheDateOnUnchanged) {
+  struct Case {
+    std::optional<int> days;
+    std::string date;
+    std::string expected_days;
+  };
+  for (const Case& c :
+       {Case{7, "2024-05-01", "7"}, Case{0, "2024-05-01", "1"}, Case{45, "2024-05-01", "30"},
+        Case{std::nullopt, "2024-05-01", "7"}, Case{30, "", "30"}, Case{255, "not a date", "30"}}) {
+    EXPECT_THAT(screen_time_command_line({.date = c.date, .days = c.days}),
+                ElementsAre("uv", "run", "--quiet", "python", "screentime.py", "summary", "--days",
+                            c.expected_days, "--date", c.date));
+  }
+}
+
+TEST(ScreenTimeScriptDir, FollowsTheProjectDirUnlessOverridden) {
+  EXPECT_EQ(screen_time_script_dir("/src/apps/desktop", nullptr),
+            fs::path{"/src/apps/desktop/../../api/bridge"});
+  EXPECT_EQ(screen_time_script_dir("/src/apps/desktop", ""),
+            fs::path{"/src/apps/desktop/../../api/bridge"});
+  EXPECT_EQ(screen_time_script_dir("/src/apps/desktop", "/opt/bridge"), fs::path{"/opt/bridge"});
+}
+
+TEST(ErrorOutputText, IsDecodedLossilyAndTrimmed) {
+  EXPECT_EQ(decode_utf8_lossy("caf\xC3\xA9"), "caf\xC3\xA9");
+  EXPECT_EQ(decode_utf8_lossy("bad \xFF byte"), "bad \xEF\xBF\xBD byte");
+  EXPECT_EQ(decode_utf8_lossy("cut \xE2\x82"), "cut \xEF\xBF\xBD\xEF\xBF\xBD");
+  EXPECT_EQ(decode_utf8_lossy("\xED\xA0\x80"), "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD");
+  EXPECT_EQ(trim_whitespace(" \t line \r\n"), "line");
+  EXPECT_EQ(trim_whitespace(" \n "), "");
+}
+
+// Runs the real runner against a fake `uv` put first on PATH, in a fresh script directory.
+class ScreenTimeRunnerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    root_ = fs::temp_directory_path() /
+            ("kova-screentime-" + std::to_string(::getpid()) + "-" +
+             ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(root_);
+    fs::create_directories(root_ / "bin");
+    fs::create_directories(root_ / "bridge");
+    saved_path_ = std::getenv("PATH");
+    ::setenv("PATH", (root_ / "bin").c_str(), 1);
+  }
+
+  void TearDown() override {
+    ::setenv("PATH", saved_path_.c_str(), 1);
+    fs::remove_all(root_);
+  }
+
+  void fake_uv(const std::string& body) {
+    fs::path script = root_ / "bin" / "uv";
+    std::ofstream{script} << "#!/bin/sh\n" << body << "\n";
+    fs::permissions(script, fs::perms::owner_all);
+  }
+
+  Result<nlohmann::json> run(ScreenTimeRequest request = {.date = "2024-05-01", .days = 45}) {
+    return ScreenTimeRunner{root_ / "bridge"}.summary(request);
+  }
+
+  fs::path root_;
+  std::string saved_path_;
+};
+
+TEST_F(ScreenTimeRunnerTest, AnswersTheScriptsDocumentRunInTheScriptDirWithNoInput) {
+  // The fake prints its arguments, its directory and whatever it could read from its input.
+  fake_uv(R"(input=$(cat)
+printf '{"argv":['
+sep=''
+for a in "$@"; do printf '%s"%s"' "$sep" "$a"; sep=','; done
+printf '],"cwd":"%s","input":"%s"}\n' "$PWD" "$input")");
+  Result<nlohmann::json> summary = run();
+  ASSERT_TRUE(summary.ok()) << summary.error();
+  EXPECT_EQ(summary.value()["argv"],
+            nlohmann::json({"run", "--quiet", "python", "screentime.py", "summary", "--days", "30",
+                            "--date", "2024-05-01"}));
+  EXPECT_EQ(fs::path{summary.value()["cwd"].get<std::string>()}, root_ / "bridge");
+  EXPECT_EQ(summary.value()["input"], "");
+}
+
+TEST_F(ScreenTimeRunnerTest, PassesAnyJsonDocumentOnWithoutCheckingItsShape) {
+  fake_uv(R"(printf '  [1, "two"]\n\n')");
+  Result<nlohmann::json> summary = run();
+  ASSERT_TRUE(summary.ok()) << summary.error();
+  EXPECT_EQ(summary.value(), nlohmann::json::parse(R"([1, "two"])"));
+}
+
+TEST_F(ScreenTimeRunnerTest, AnswersEveryFailureWithItsText) {
+  struct Case {
+    std::string script;
+    std::string expected;
+  };
+  for (const Case& c : {
+           Case{"echo 'Full Disk Access is required  ' >&2; exit 2",
+                "Full Disk Access is required"},
+           Case{"printf 'bad \\377 byte\\n' >&2; exit 3", "bad \xEF\xBF\xBD byte"},
+           Case{"echo '   ' >&2; exit 1", "Screen Time bridge exited with exit code 1"},
+           Case{"exit 1", "Screen Time bridge exited with exit code 1"},
+           Case{"kill -9 $$", "Screen Time bridge exited with signal 9 (SIGKILL)"},
+       }) {
+    fake_uv(c.script);
+    Result<nlohmann::json> summary = run();
+    ASSERT_FALSE(summary.ok()) << c.script;
+    EXPECT_EQ(summary.error(), c.expected) << c.script;
+  }
+}
+
+TEST_F(ScreenTimeRunnerTest, ReportsTextThatIsNotJsonWithTheReadersPosition) {
+  fake_uv("echo 'Screen Time: 3h 12m'");
+  Result<nlohmann::json> summary = run();
+  ASSERT_FALSE(summary.ok());
+  EXPECT_THAT(summary.error(), StartsWith("invalid Screen Time bridge JSON: "));
+  EXPECT_THAT(summary.error(), ::testing::HasSubstr("line 1, column"));
+}
+
+TEST_F(ScreenTimeRunnerTest, FailsToStartWithoutUvOrWithoutTheScriptDir) {
+  Result<nlohmann::json> no_uv = run();
+  ASSERT_FALSE(no_uv.ok());
+  EXPECT_EQ(no_uv.error(), "failed to run Screen Time bridge: No such file or directory");
+
+  fake_uv("echo '{}'");
+  Result<nlohmann::json> no_dir =
+      ScreenTimeRunner{root_ / "missing"}.summary({.date = "2024-05-01", .days = 7});
+  ASSERT_FALSE(no_dir.ok());
+  EXPECT_EQ(no_dir.error(), "failed to run Screen Time bridge: No such file or directory");
+}
+
+}  // namespace
+}  // namespace kova::host
