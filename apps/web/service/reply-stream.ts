@@ -35,9 +35,11 @@ export async function* readReplyPayloads(
         finished = true;
         return;
       }
+      // Text already searched holds no block end, save for a line feed at its very end.
+      const searchFrom = Math.max(0, buffer.length - 1);
       buffer += decoder.decode(chunk.value, { stream: true });
       let start = 0;
-      let end = buffer.indexOf(BLOCK_END, start);
+      let end = buffer.indexOf(BLOCK_END, searchFrom);
       while (end !== -1) {
         const payload = blockPayload(buffer.slice(start, end));
         start = end + BLOCK_END.length;
