@@ -41,7 +41,7 @@ const files = (await readdir(here))
   .map((name) => path.join(here, name));
 
 process.exit(
-  await run(process.execPath, ["--test", "--test-concurrency=1", ...files], {
+  await run(process.execPath, ["--test", "--test-concurrency=1", "--test-timeout=180000", ...files], {
     KOVA_E2E_SERVICE_PORT: String(servicePort),
     KOVA_E2E_WEB_DIR: e2eWebDir,
   }),

@@ -1,7 +1,7 @@
 // The app shell in a real browser against the stand-in service: sign-up, sign-in, sign-out, the route
 // redirects for each kind of user, the layout at both widths, and accessibility on every page.
-import assert from "node:assert/strict";
 /* global document, getComputedStyle -- the functions given to page.evaluate run inside the page */
+import assert from "node:assert/strict";
 import { after, before, describe, test } from "node:test";
 import { createAccount, loginRefusal, PASSWORD, signInBrowser, uniqueEmail } from "./support/accounts.mjs";
 import { assertAccessible, keepScreenshot, launchBrowser, NARROW_VIEWPORT, WIDE_VIEWPORT } from "./support/browser.mjs";

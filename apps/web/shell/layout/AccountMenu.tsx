@@ -53,10 +53,15 @@ export function AccountMenu({ user, showDetails }: { user: User; showDetails: bo
     const follow = () => {
       if (buttonRef.current) setPosition(positionBeside(buttonRef.current));
     };
+    // The rail's window-relative height can settle a frame after the resize event; its box reports it then.
+    const placement = buttonRef.current?.offsetParent;
+    const boxWatcher = typeof ResizeObserver === "function" && placement ? new ResizeObserver(follow) : null;
+    if (placement) boxWatcher?.observe(placement);
     follow();
     window.addEventListener("resize", follow);
     window.addEventListener("scroll", follow, true);
     return () => {
+      boxWatcher?.disconnect();
       window.removeEventListener("resize", follow);
       window.removeEventListener("scroll", follow, true);
     };
