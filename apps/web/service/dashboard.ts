@@ -255,7 +255,6 @@ export async function getDashboardSnapshot(
   signal?: AbortSignal,
   client: ServiceClient = serviceClient,
 ): Promise<DashboardSnapshot> {
-  const query = new URLSearchParams({ date });
-  const response = await client.send(`${DASHBOARD_PATH}?${query.toString()}`, { signal });
+  const response = await client.send(`${DASHBOARD_PATH}?date=${encodeURIComponent(date)}`, { signal });
   return DashboardSnapshot.parse(await client.readJson(response, "GET", DASHBOARD_PATH));
 }
