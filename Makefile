@@ -6,6 +6,7 @@ BUILD := build
 NPM_BIN := node_modules/.bin
 
 .PHONY: help bootstrap web lint test test-web run bench
+.PHONY: desktop test-desktop-unit test-desktop-e2e format-check run-desktop bench-host-startup
 
 help:
 	@echo "make run   - install what is missing, build, start the stand-in service and open Kova"
@@ -24,4 +25,36 @@ lint: bootstrap
 test-web: bootstrap
 	$(NPM_BIN)/vitest run --config apps/web/vite.config.ts
 
-test: lint test-web
+CXX_SOURCES = $(shell find apps -path '*/node_modules' -prune -o -type f \( -name '*.cpp' -o -name '*.hpp' -o -name '*.h' \) -print)
+
+# The desktop host `kova` with the UI build embedded.
+desktop: web
+	cmake -S apps/desktop -B $(BUILD)/desktop -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	cmake --build $(BUILD)/desktop -j2 --target kova
+
+# The host's rules against the recording fake shell: sanitizer build, no GTK needed.
+test-desktop-unit: bootstrap
+	cmake -S apps/desktop -B $(BUILD)/desktop-tests -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKOVA_BUILD_APP=OFF -DKOVA_BUILD_TESTS=ON -DKOVA_SANITIZE=ON >/dev/null
+	cmake --build $(BUILD)/desktop-tests -j2
+	ctest --test-dir $(BUILD)/desktop-tests --output-on-failure -j2
+
+# The real host in a throw-away headless desktop (Xvfb, openbox, D-Bus, keyring).
+test-desktop-e2e: desktop
+	scripts/with-desktop-session.sh node --test --test-timeout=180000 apps/desktop/e2e/
+
+format-check: bootstrap
+	clang-format --dry-run --Werror $(CXX_SOURCES)
+
+run-desktop:
+	@if [ -z "$$DISPLAY" ] && [ -z "$$WAYLAND_DISPLAY" ]; then \
+	  echo "Kova needs a display: run it in a desktop session, or headless with 'xvfb-run -a make run' or 'scripts/with-desktop-session.sh make run'."; \
+	  exit 1; \
+	fi
+	@$(MAKE) --no-print-directory desktop
+	$(BUILD)/desktop/kova
+
+bench: bench-host-startup
+bench-host-startup: desktop
+	scripts/with-desktop-session.sh bench/host-startup.sh 5
+
+test: lint test-web format-check test-desktop-unit test-desktop-e2e
