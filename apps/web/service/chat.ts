@@ -1,5 +1,5 @@
 import { z } from "zod";
-import { endpoint, serviceClient, type ServiceClient } from "./client";
+import { endpoint, segment, serviceClient, type ServiceClient } from "./client";
 import {
   ChatStreamEvent,
   ConversationList,
@@ -36,7 +36,8 @@ export function getConversationMessages(
   signal?: AbortSignal,
   client: ServiceClient = serviceClient,
 ): Promise<ConversationMessages> {
-  return client.request(ConversationMessages, `/api/chat/conversations/${id}/messages`, { signal });
+  const path = `/api/chat/conversations/${segment(id)}/messages`;
+  return client.request(ConversationMessages, path, { signal });
 }
 
 export async function deleteConversation(
@@ -44,7 +45,7 @@ export async function deleteConversation(
   signal?: AbortSignal,
   client: ServiceClient = serviceClient,
 ): Promise<void> {
-  await client.request(anyJson, `/api/chat/conversations/${id}`, { method: "DELETE", signal });
+  await client.request(anyJson, `/api/chat/conversations/${segment(id)}`, { method: "DELETE", signal });
 }
 
 /** Clears one conversation's history, or the user's whole chat history without an id. */

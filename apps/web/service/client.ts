@@ -163,6 +163,11 @@ export class ServiceClient {
   }
 }
 
+/** An identifier as one path segment: a UUID stays as it is, anything else cannot reach another path. */
+export function segment(id: string): string {
+  return encodeURIComponent(id);
+}
+
 /** Options of a request whose body is the JSON of `value`. */
 export function jsonBody(method: string, value: unknown, signal?: AbortSignal): RequestInit {
   return {

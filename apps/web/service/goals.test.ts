@@ -123,3 +123,14 @@ describe("goal operations", () => {
     expect(heard).toBe(1);
   });
 });
+
+describe("identifiers in paths", () => {
+  it("cannot lead a request to another endpoint", async () => {
+    const { client } = fakeService({
+      expect: [{ method: "POST", path: "/api/goals/..%2F..%2Fauth%2Flogout%3Fx/activate", reply: { status: 404, body: "" } }],
+    });
+    await expect(activateGoal("../../auth/logout?x", undefined, client)).rejects.toThrow(
+      "POST /api/goals/..%2F..%2Fauth%2Flogout%3Fx/activate 404",
+    );
+  });
+});

@@ -1,5 +1,5 @@
 import { z } from "zod";
-import { endpoint, jsonBody, serviceClient, type ServiceClient } from "./client";
+import { endpoint, jsonBody, segment, serviceClient, type ServiceClient } from "./client";
 import {
   Goal,
   GoalLoop,
@@ -34,8 +34,8 @@ export async function updateGoal(
   signal?: AbortSignal,
   client: ServiceClient = serviceClient,
 ): Promise<Goal> {
-  const reply = await client.request(GoalReply, `/api/goals/${id}`, jsonBody("PATCH", change, signal));
-  return reply.goal;
+  const path = `/api/goals/${segment(id)}`;
+  return (await client.request(GoalReply, path, jsonBody("PATCH", change, signal))).goal;
 }
 
 export async function activateGoal(
@@ -43,14 +43,14 @@ export async function activateGoal(
   signal?: AbortSignal,
   client: ServiceClient = serviceClient,
 ): Promise<Goal> {
-  const path = `/api/goals/${id}/activate`;
+  const path = `/api/goals/${segment(id)}/activate`;
   return (await client.request(GoalReply, path, { method: "POST", signal })).goal;
 }
 
 // Loops and attempts are listed per goal under the same path.
 function goalListing<Reply extends z.ZodType>(listing: string, reply: Reply) {
   return (goalId: string, signal?: AbortSignal, client: ServiceClient = serviceClient) =>
-    client.request(reply, `/api/goals/${goalId}/${listing}`, { signal });
+    client.request(reply, `/api/goals/${segment(goalId)}/${listing}`, { signal });
 }
 
 const fetchLoops = goalListing("loops", LoopList);
@@ -85,6 +85,6 @@ export async function updateAttempt(
   signal?: AbortSignal,
   client: ServiceClient = serviceClient,
 ): Promise<InterventionAttempt> {
-  const path = `/api/intervention-attempts/${id}`;
+  const path = `/api/intervention-attempts/${segment(id)}`;
   return (await client.request(AttemptReply, path, jsonBody("PATCH", change, signal))).attempt;
 }
