@@ -6,7 +6,7 @@ BUILD := build
 NPM_BIN := node_modules/.bin
 
 .PHONY: help bootstrap web lint test test-web run bench
-.PHONY: desktop test-desktop-unit test-desktop-e2e format-check run-desktop bench-host-startup
+.PHONY: desktop test-desktop-unit test-desktop-e2e format-check run-desktop bench-host-startup bench-web
 
 help:
 	@echo "make run   - install what is missing, build, start the stand-in service and open Kova"
@@ -53,8 +53,12 @@ run-desktop:
 	@$(MAKE) --no-print-directory desktop
 	$(BUILD)/desktop/kova
 
-bench: bench-host-startup
+bench: bench-host-startup bench-web
 bench-host-startup: desktop
 	scripts/with-desktop-session.sh bench/host-startup.sh 5
+
+# How fast the UI reads the coach's streamed reply.
+bench-web: bootstrap
+	node bench/stream-reader.mjs
 
 test: lint test-web format-check test-desktop-unit test-desktop-e2e
