@@ -4,16 +4,18 @@
 #include <string_view>
 
 #include "host/app_config.hpp"
+#include "host/desktop_features.hpp"
 #include "host/start_up.hpp"
 #include "shell/gtk/gtk_shell.hpp"
 
 namespace {
 
 constexpr std::string_view kUsage =
-    "Usage: kova [--log-page-loads]\n"
+    "Usage: kova [--log-page-loads] [--automation]\n"
     "Kova desktop companion. Starts Kova, or brings the running Kova to the front.\n"
     "\n"
     "  --log-page-loads  print a line to stderr each time a window's page finishes loading\n"
+    "  --automation      let WebDriver (WebKitWebDriver) drive Kova's windows\n"
     "  --version         print the version and exit\n"
     "  --help            print this help and exit\n"
     "\n"
@@ -38,6 +40,10 @@ int main(int argc, char** argv) {
       options.log_page_loads = true;
       continue;
     }
+    if (argument == "--automation") {
+      options.automation = true;
+      continue;
+    }
     std::cerr << "kova: unknown option " << argument << "\n" << kUsage;
     return 2;
   }
@@ -50,6 +56,7 @@ int main(int argc, char** argv) {
   }
   kova::shell::gtk::GtkShell shell{options};
   try {
+    kova::host::register_desktop_features(shell, context.value());
     return kova::host::run(shell, context.value());
   } catch (const kova::host::StartupError& error) {
     std::cerr << "kova: " << error.what() << '\n';

@@ -4,6 +4,8 @@
 
 #include "host/app_config.hpp"
 #include "shell/gtk/app_scheme.hpp"
+#include "shell/gtk/invoke_channel.hpp"
+#include "shell/gtk/page_hosting.hpp"
 
 namespace kova::shell::gtk {
 namespace {
@@ -53,6 +55,15 @@ void GtkApp::on_activate(GApplication* /*application*/, gpointer self) {
 void GtkApp::start() {
   web_context_ = webkit_web_context_new();
   register_app_scheme(web_context_, *context_.assets);
+  if (handlers_.notifications) {
+    grant_app_notifications(web_context_);
+  }
+  if (options_.automation) {
+    allow_automation(web_context_, context_.identity, [this]() -> WebKitWebView* {
+      auto* main = static_cast<GtkHostWindow*>(find_window(host::kMainWindowLabel));
+      return main != nullptr ? main->web_view() : nullptr;
+    });
+  }
   for (const host::WindowDescription& description : context_.windows) {
     if (host::Result<host::Window*> created = create_window(description); !created.ok()) {
       std::cerr << "kova: cannot create the window " << description.label << ": " << created.error()
@@ -87,7 +98,8 @@ host::Result<host::Window*> GtkApp::create_window(const host::WindowDescription&
   auto window = std::make_unique<GtkHostWindow>(
       application_, web_context_, description,
       [this](GtkHostWindow& closing) { return deliver_close_request(closing); },
-      [this](const GtkHostWindow& loaded, const char* uri) { log_page_load(loaded, uri); });
+      [this](const GtkHostWindow& loaded, const char* uri) { log_page_load(loaded, uri); },
+      [this, &description](WebKitWebView* view) { prepare_web_view(view, description.label); });
   host::Window* created = window.get();
   windows_.emplace(description.label, std::move(window));
   return created;
@@ -123,6 +135,21 @@ void GtkApp::post_to_main_thread(std::function<void(host::AppHandle&)> work) {
 void GtkApp::request_exit(int exit_code) {
   exit_code_ = exit_code;
   g_application_quit(G_APPLICATION(application_));
+}
+
+host::Outcome GtkApp::open_external(const std::string& address) {
+  return open_with_system(address);
+}
+
+void GtkApp::prepare_web_view(WebKitWebView* web_view, const std::string& label) {
+  keep_on_app_origin(web_view, handlers_.url_opener);
+  if (handlers_.invoke) {
+    attach_invoke_channel(
+        webkit_web_view_get_user_content_manager(web_view), label,
+        [this](const host::InvokeRequest& request, std::shared_ptr<host::InvokeReply> reply) {
+          handlers_.invoke(*this, request, std::move(reply));
+        });
+  }
 }
 
 bool GtkApp::deliver_close_request(GtkHostWindow& window) {

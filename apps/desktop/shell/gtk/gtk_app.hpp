@@ -10,6 +10,7 @@
 
 #include "shell/gtk/gtk_shell.hpp"
 #include "shell/gtk/gtk_window.hpp"
+#include "shell/gtk/secret_store.hpp"
 #include "shell/gtk/tray_indicator.hpp"
 
 namespace kova::shell::gtk {
@@ -31,12 +32,15 @@ class GtkApp : public host::App, public host::AppHandle {
   host::Outcome create_tray(const host::TrayDescription& tray) override;
   void post_to_main_thread(std::function<void(host::AppHandle&)> work) override;
   void request_exit(int exit_code) override;
+  host::Outcome open_external(const std::string& address) override;
+  host::CredentialStore& credential_store() override { return credentials_; }
 
  private:
   static void on_activate(GApplication* application, gpointer self);
   void start();
   bool deliver_close_request(GtkHostWindow& window);
   void log_page_load(const GtkHostWindow& window, const char* uri) const;
+  void prepare_web_view(WebKitWebView* web_view, const std::string& label);
 
   GtkApplication* application_;
   host::AppContext context_;
@@ -48,6 +52,7 @@ class GtkApp : public host::App, public host::AppHandle {
   std::unique_ptr<TrayIndicator> tray_;
   bool started_ = false;
   std::optional<int> exit_code_;
+  SecretServiceStore credentials_;
 };
 
 }  // namespace kova::shell::gtk

@@ -13,6 +13,8 @@ struct ShellOptions {
   // Prints one line to stderr each time a window's page finishes loading (used by the tests and
   // the start-up benchmark to see loads and reloads from outside).
   bool log_page_loads = false;
+  // Lets WebDriver (WebKitWebDriver) drive the windows; off unless asked for.
+  bool automation = false;
 };
 
 // The handlers the host registered before building.

@@ -5,8 +5,28 @@
 namespace kova::shell::gtk {
 namespace {
 
+// A window that cannot be resized keeps its size in full screen too, so a full-screen window
+// starts at the size of the display it covers.
+host::Size initial_size(const host::WindowDescription& description) {
+  GdkDisplay* display = gdk_display_get_default();
+  if (!description.fullscreen || display == nullptr) {
+    return description.size;
+  }
+  GdkMonitor* monitor = gdk_display_get_primary_monitor(display);
+  if (monitor == nullptr) {
+    monitor = gdk_display_get_monitor(display, 0);
+  }
+  if (monitor == nullptr) {
+    return description.size;
+  }
+  GdkRectangle area{};
+  gdk_monitor_get_geometry(monitor, &area);
+  return {area.width, area.height};
+}
+
 void apply_size(GtkWindow* window, const host::WindowDescription& description) {
-  gtk_window_set_default_size(window, description.size.width, description.size.height);
+  const host::Size size = initial_size(description);
+  gtk_window_set_default_size(window, size.width, size.height);
   if (description.min_size) {
     GdkGeometry geometry{};
     geometry.min_width = description.min_size->width;
@@ -23,7 +43,8 @@ GdkRGBA to_rgba(const host::Colour& colour) {
 
 GtkHostWindow::GtkHostWindow(GtkApplication* application, WebKitWebContext* web_context,
                              const host::WindowDescription& description,
-                             CloseRequest on_close_request, PageLoaded on_page_loaded)
+                             CloseRequest on_close_request, PageLoaded on_page_loaded,
+                             const PrepareView& prepare_view)
     : label_{description.label},
       window_{GTK_WINDOW(gtk_application_window_new(application))},
       on_close_request_{std::move(on_close_request)},
@@ -42,9 +63,13 @@ GtkHostWindow::GtkHostWindow(GtkApplication* application, WebKitWebContext* web_
 
   // One content manager per view, so page messages can be traced back to their window.
   WebKitUserContentManager* content_manager = webkit_user_content_manager_new();
+  // Under WebDriver every host window is one the session can see and drive.
+  const gboolean automated = webkit_web_context_is_automation_allowed(web_context);
   web_view_ = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", web_context,
-                                           "user-content-manager", content_manager, nullptr));
+                                           "user-content-manager", content_manager,
+                                           "is-controlled-by-automation", automated, nullptr));
   g_object_unref(content_manager);
+  prepare_view(web_view_);
   // The background shows until the page paints its first frame.
   const GdkRGBA background = to_rgba(description.background);
   webkit_web_view_set_background_color(web_view_, &background);

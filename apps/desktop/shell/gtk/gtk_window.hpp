@@ -15,10 +15,12 @@ class GtkHostWindow : public host::Window {
   // Called with every close request; returns true when the close was prevented.
   using CloseRequest = std::function<bool(GtkHostWindow&)>;
   using PageLoaded = std::function<void(GtkHostWindow&, const char* uri)>;
+  // Readies a new web view (its scripts, message handlers, policies) before its first load.
+  using PrepareView = std::function<void(WebKitWebView*)>;
 
   GtkHostWindow(GtkApplication* application, WebKitWebContext* web_context,
                 const host::WindowDescription& description, CloseRequest on_close_request,
-                PageLoaded on_page_loaded);
+                PageLoaded on_page_loaded, const PrepareView& prepare_view);
   ~GtkHostWindow() override;
   GtkHostWindow(const GtkHostWindow&) = delete;
   GtkHostWindow& operator=(const GtkHostWindow&) = delete;

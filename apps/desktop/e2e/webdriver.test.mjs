@@ -1,0 +1,219 @@
+// The real host driven through WebDriver (WebKitWebDriver + `kova --automation`) in a headless
+// desktop: the page's view of the host commands, both protection overlays as the window manager
+// sees them, the session token in the real Secret Service and notifications reaching the daemon.
+import assert from "node:assert/strict";
+import { execFileSync } from "node:child_process";
+import { mkdirSync } from "node:fs";
+import { after, before, test } from "node:test";
+
+import { Builder, By, Capabilities } from "selenium-webdriver";
+
+import {
+  kovaBinary,
+  repo,
+  stackingOrder,
+  startFakeDesktopServices,
+  startWebDriver,
+  windowStates,
+} from "./desktop-services.mjs";
+import { listWindows, tool, waitFor, windowInfo } from "./x11.mjs";
+
+const shots = `${repo}build/desktop-webdriver`;
+mkdirSync(shots, { recursive: true });
+
+let services;
+let webDriver;
+let driver;
+let mainHandle;
+let kovaPid;
+
+// One call through the bridge the host injects into its pages, answered as {ok, value | error}.
+function invoke(command, args = {}) {
+  return driver.executeAsyncScript(
+    `const [command, args, done] = arguments;
+     window.__kovaHost.invoke(command, args).then(
+       (value) => done({ ok: true, value }),
+       (error) => done({ ok: false, error: String(error.message) }));`,
+    command,
+    args,
+  );
+}
+
+async function hostWindow(title) {
+  return waitFor(`the window titled ${title}`, async () =>
+    (await listWindows()).find((window) => window.title === title),
+  );
+}
+
+// Every host window shows the same start page; an overlay's address carries its mode.
+async function switchToOverlay(mode) {
+  for (const handle of await driver.getAllWindowHandles()) {
+    await driver.switchTo().window(handle);
+    if ((await driver.getCurrentUrl()).endsWith(`desktopOverlay=${mode}`)) return handle;
+  }
+  throw new Error(`no WebDriver window shows the ${mode} overlay`);
+}
+
+// The screen as the user sees it. (WebDriver's own screenshots leave out what lies under the page's
+// blended noise film, so the X server is asked instead; a full-screen capture takes a few seconds.)
+function screenshotScreen(name) {
+  execFileSync("import", ["-window", "root", `${shots}/${name}.png`], { timeout: 60_000 });
+}
+
+before(async () => {
+  services = await startFakeDesktopServices();
+  webDriver = await startWebDriver();
+  const capabilities = new Capabilities({
+    browserName: "Kova",
+    "webkitgtk:browserOptions": { binary: kovaBinary, args: ["--automation"] },
+  });
+  driver = await new Builder().usingServer(webDriver.url).withCapabilities(capabilities).build();
+  await driver.manage().setTimeouts({ script: 20_000, pageLoad: 30_000, implicit: 0 });
+  mainHandle = await driver.getWindowHandle();
+  await waitFor("the main page with the host bridge", () =>
+    driver.executeScript("return document.readyState === 'complete' && !!window.__kovaHost"),
+  );
+  kovaPid = (await hostWindow("Kova")).pid;
+});
+
+after(async () => {
+  // The host hides its windows instead of closing them, so the session cannot end it: stop it.
+  if (kovaPid) {
+    try {
+      process.kill(kovaPid, "SIGTERM");
+    } catch {
+      // already gone
+    }
+  }
+  await webDriver?.stop();
+  await services?.stop();
+});
+
+test("the page reads the device capabilities and unknown commands are refused", async () => {
+  const capabilities = await invoke("get_device_capabilities");
+  assert.deepEqual(capabilities, {
+    ok: true,
+    value: {
+      platform: "linux",
+      family: "unix",
+      canReadScreenTime: true,
+      canShowLocalNotifications: true,
+      canRunBackgroundTray: true,
+      canShowFocusWindows: true,
+    },
+  });
+  assert.deepEqual(await invoke("open_settings"), { ok: false, error: "command open_settings not found" });
+  assert.deepEqual(await invoke("window.hide"), { ok: false, error: "window.hide is not allowed in window main" });
+  screenshotScreen("main-window");
+});
+
+test("only the top frame of the app's page reaches the host", async () => {
+  const reach = await driver.executeAsyncScript(`
+    const done = arguments[0];
+    const frame = document.createElement("iframe");
+    frame.srcdoc = "<p>inner</p>";
+    frame.onload = () => {
+      const result = {
+        frameBridge: typeof frame.contentWindow.__kovaHost,
+        pageHandlers: typeof window.webkit?.messageHandlers?.kova,
+      };
+      frame.remove();
+      done(result);
+    };
+    document.body.append(frame);`);
+  assert.deepEqual(reach, { frameBridge: "undefined", pageHandlers: "undefined" });
+});
+
+test("the lock overlay covers the screen above the main window and comes back without a reload", async () => {
+  assert.deepEqual(await invoke("show_lock_overlay"), { ok: true, value: null });
+  const lock = await hostWindow("Kova Sleep Protection");
+  const main = await hostWindow("Kova");
+  await waitFor("the lock overlay in full screen", async () => {
+    const info = await windowInfo(lock.id);
+    return info.mapped && info.width === 1920 && info.height === 1080;
+  });
+  const states = await windowStates(lock.id);
+  assert.ok(states.includes("_NET_WM_STATE_FULLSCREEN"), states.join());
+  assert.ok(states.includes("_NET_WM_STATE_ABOVE"), states.join());
+  const stack = await stackingOrder();
+  assert.ok(stack.indexOf(lock.id) > stack.indexOf(main.id), "the lock overlay is not above the main window");
+
+  const lockHandle = await switchToOverlay("lock");
+  await waitFor("the lock screen", () => driver.findElement(By.css("h1")).getText().then((t) => t === "Step away now."));
+  await driver.executeScript("window.__kovaPageLoads = (window.__kovaPageLoads ?? 0) + 1;");
+  await new Promise((resolve) => setTimeout(resolve, 300));
+  screenshotScreen("lock-overlay");
+
+  await driver.findElement(By.xpath("//button[normalize-space()='Release for now']")).click();
+  await waitFor("the lock overlay to hide", async () => !(await windowInfo(lock.id)).mapped);
+
+  await driver.switchTo().window(mainHandle);
+  assert.deepEqual(await invoke("show_lock_overlay"), { ok: true, value: null });
+  await waitFor("the lock overlay to return in full screen", async () => {
+    const info = await windowInfo(lock.id);
+    return info.mapped && info.width === 1920 && (await windowStates(lock.id)).includes("_NET_WM_STATE_FULLSCREEN");
+  });
+  assert.deepEqual(
+    (await listWindows()).filter((window) => window.title === "Kova Sleep Protection").map((window) => window.id),
+    [lock.id],
+  );
+  await driver.switchTo().window(lockHandle);
+  assert.equal(await driver.executeScript("return window.__kovaPageLoads"), 1, "the lock page was loaded again");
+  await driver.findElement(By.xpath("//button[normalize-space()='Release for now']")).click();
+  await waitFor("the lock overlay to hide", async () => !(await windowInfo(lock.id)).mapped);
+  await driver.switchTo().window(mainHandle);
+});
+
+test("the focus overlay is a centred 520 × 520 window that cannot be resized", async () => {
+  assert.deepEqual(await invoke("show_focus_overlay"), { ok: true, value: null });
+  const focus = await hostWindow("Kova Protection");
+  const info = await waitFor("the focus overlay", async () => {
+    const current = await windowInfo(focus.id);
+    return current.mapped && current;
+  });
+  assert.equal(info.width, 520);
+  assert.equal(info.height, 520);
+  const geometry = await tool("xwininfo", ["-id", String(focus.id)]);
+  const left = Number(geometry.match(/Absolute upper-left X:\s+(-?\d+)/)[1]);
+  const top = Number(geometry.match(/Absolute upper-left Y:\s+(-?\d+)/)[1]);
+  assert.ok(Math.abs(left + 260 - 960) <= 40, `not centred across: left edge at ${left}`);
+  assert.ok(Math.abs(top + 260 - 540) <= 40, `not centred down: top edge at ${top}`);
+  const hints = await tool("xprop", ["-id", String(focus.id), "WM_NORMAL_HINTS"]);
+  assert.match(hints, /minimum size: 520 by 520/);
+  assert.match(hints, /maximum size: 520 by 520/);
+  assert.ok((await windowStates(focus.id)).includes("_NET_WM_STATE_ABOVE"));
+
+  await switchToOverlay("focus");
+  await waitFor("the focus screen", () =>
+    driver.findElement(By.css("h1")).getText().then((t) => t === "Sleep protection is armed."),
+  );
+  await new Promise((resolve) => setTimeout(resolve, 300));
+  screenshotScreen("focus-overlay");
+  await driver.findElement(By.xpath("//button[normalize-space()='I am moving']")).click();
+  await waitFor("the focus overlay to hide", async () => !(await windowInfo(focus.id)).mapped);
+  await driver.switchTo().window(mainHandle);
+});
+
+test("the session token round-trips through the session's Secret Service", async () => {
+  const lookup = () => tool("secret-tool", ["lookup", "name", "kova.desktop.sessionToken"]).catch(() => "");
+  assert.deepEqual(await invoke("write_session_token", { token: "tok-e2e-1" }), { ok: true, value: null });
+  assert.deepEqual(await invoke("read_session_token"), { ok: true, value: "tok-e2e-1" });
+  assert.equal(await lookup(), "tok-e2e-1");
+  assert.deepEqual(await invoke("write_session_token", { token: "tok-e2e-2" }), { ok: true, value: null });
+  assert.deepEqual(await invoke("read_session_token"), { ok: true, value: "tok-e2e-2" });
+  assert.deepEqual(await invoke("delete_session_token"), { ok: true, value: null });
+  assert.deepEqual(await invoke("read_session_token"), { ok: true, value: null });
+  assert.equal(await lookup(), "");
+});
+
+test("a page notification reaches the desktop's notification service", async () => {
+  const permission = await driver.executeScript(
+    `new Notification("Sleep protection is live", { body: "Kova is holding the line." });
+     return Notification.permission;`,
+  );
+  assert.equal(permission, "granted");
+  const delivered = await waitFor("the notification", () =>
+    services.notifications().find((n) => n.summary === "Sleep protection is live"),
+  );
+  assert.equal(delivered.body, "Kova is holding the line.");
+});
