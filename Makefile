@@ -40,7 +40,8 @@ test-desktop-unit: bootstrap
 
 # The real host in a throw-away headless desktop (Xvfb, openbox, D-Bus, keyring).
 test-desktop-e2e: desktop
-	scripts/with-desktop-session.sh node --test --test-timeout=180000 apps/desktop/e2e/
+	# One host at a time: the application is single-instance on the session bus.
+	scripts/with-desktop-session.sh node --test --test-concurrency=1 --test-timeout=180000 apps/desktop/e2e/
 
 format-check: bootstrap
 	clang-format --dry-run --Werror $(CXX_SOURCES)
