@@ -3,10 +3,10 @@
 // sees them, the session token in the real Secret Service and notifications reaching the daemon.
 import assert from "node:assert/strict";
 import { execFileSync } from "node:child_process";
-import { mkdirSync } from "node:fs";
+import { chmodSync, existsSync, mkdirSync, readFileSync, writeFileSync } from "node:fs";
 import { after, before, test } from "node:test";
 
-import { Builder, By, Capabilities } from "selenium-webdriver";
+import { Builder, By, Capabilities, Key } from "selenium-webdriver";
 
 import {
   kovaBinary,
@@ -60,7 +60,29 @@ function screenshotScreen(name) {
   execFileSync("import", ["-window", "root", `${shots}/${name}.png`], { timeout: 60_000 });
 }
 
+// The session's default handler for web, mail and phone addresses: a script that notes each address.
+const openedLog = `${shots}/opened-addresses.log`;
+function installAddressRecorder() {
+  const { XDG_DATA_HOME: data, XDG_CONFIG_HOME: config } = process.env;
+  const recorder = `${shots}/record-address.sh`;
+  writeFileSync(recorder, `#!/bin/sh\nprintf '%s\\n' "$1" >> '${openedLog}'\n`);
+  chmodSync(recorder, 0o755);
+  const schemes = ["http", "https", "mailto", "tel"].map((scheme) => `x-scheme-handler/${scheme}`);
+  mkdirSync(`${data}/applications`, { recursive: true });
+  writeFileSync(
+    `${data}/applications/kova-test-recorder.desktop`,
+    `[Desktop Entry]\nType=Application\nName=Address recorder\nExec=${recorder} %u\nNoDisplay=true\nMimeType=${schemes.join(";")};\n`,
+  );
+  writeFileSync(
+    `${config}/mimeapps.list`,
+    `[Default Applications]\n${schemes.map((type) => `${type}=kova-test-recorder.desktop`).join("\n")}\n`,
+  );
+  writeFileSync(openedLog, "");
+}
+const openedAddresses = () => (existsSync(openedLog) ? readFileSync(openedLog, "utf8").split("\n").filter(Boolean) : []);
+
 before(async () => {
+  installAddressRecorder();
   services = await startFakeDesktopServices();
   webDriver = await startWebDriver();
   const capabilities = new Capabilities({
@@ -216,4 +238,42 @@ test("a page notification reaches the desktop's notification service", async () 
     services.notifications().find((n) => n.summary === "Sleep protection is live"),
   );
   assert.equal(delivered.body, "Kova is holding the line.");
+});
+
+test("outside addresses go to the system's handler and the window stays on the app", async () => {
+  assert.deepEqual(await invoke("opener.open_url", { url: "https://example.com/strava" }), { ok: true, value: null });
+  const refused = await invoke("opener.open_url", { url: "ftp://example.com/file" });
+  assert.equal(refused.ok, false);
+  assert.match(refused.error, /only http, https, mailto and tel/);
+
+  const pageAddress = await driver.getCurrentUrl();
+  await driver.executeScript(`
+    for (const [id, href, target] of [
+      ["blank-https", "https://example.org/reply", "_blank"],
+      ["blank-mail", "mailto:coach@example.com", "_blank"],
+      ["blank-file", "file:///etc/hostname", "_blank"],
+      ["plain-https", "https://example.net/ctrl", ""],
+    ]) {
+      const link = document.createElement("a");
+      Object.assign(link, { id, href, target, textContent: id });
+      link.style.cssText = "position:fixed;left:10px;z-index:2000;display:block;padding:4px;background:#fff";
+      link.style.top = 40 + document.querySelectorAll("a[id]").length * 40 + "px";
+      document.body.append(link);
+    }`);
+  for (const id of ["blank-https", "blank-mail", "blank-file"]) {
+    await driver.findElement(By.id(id)).click();
+  }
+  const ctrlLink = await driver.findElement(By.id("plain-https"));
+  await driver.actions().keyDown(Key.CONTROL).click(ctrlLink).keyUp(Key.CONTROL).perform();
+
+  await waitFor("the addresses to reach the handler", () => openedAddresses().length >= 4);
+  await new Promise((resolve) => setTimeout(resolve, 500));
+  assert.deepEqual(openedAddresses().sort(), [
+    "https://example.com/strava",
+    "https://example.net/ctrl",
+    "https://example.org/reply",
+    "mailto:coach@example.com",
+  ]);
+  assert.equal(await driver.getCurrentUrl(), pageAddress);
+  assert.equal((await driver.getAllWindowHandles()).length, 3);
 });
