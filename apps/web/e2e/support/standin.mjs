@@ -5,7 +5,7 @@ import { tmpdir } from "node:os";
 import path from "node:path";
 import { repoRoot } from "./paths.mjs";
 
-const STANDIN_BINARY = path.join(repoRoot, "build/standin/kova-standin");
+const STANDIN_BINARY = process.env.KOVA_STANDIN_BINARY ?? path.join(repoRoot, "build/standin/kova-standin");
 const READY_TIMEOUT_MS = 15_000;
 
 export async function startStandin(port) {
