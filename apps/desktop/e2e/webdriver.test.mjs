@@ -54,11 +54,30 @@ async function switchToOverlay(mode) {
   throw new Error(`no WebDriver window shows the ${mode} overlay`);
 }
 
-// The screen as the user sees it. (WebDriver's own screenshots leave out what lies under the page's
-// blended noise film, so the X server is asked instead; a full-screen capture takes a few seconds.)
-function screenshotScreen(name) {
-  execFileSync("import", ["-window", "root", `${shots}/${name}.png`], { timeout: 60_000 });
+// The screen as the user sees it, taken once `window` shows its page: WebKit paints the page's
+// background before its content, and slowly when the machine is busy. (WebDriver's own screenshots
+// leave out what lies under the page's blended noise film, so the X server is asked instead.)
+async function screenshotScreen(name, window, painted) {
+  const file = `${shots}/${name}.png`;
+  const geometry = await tool("xwininfo", ["-id", String(window.id)]);
+  const field = (label) => Number(geometry.match(new RegExp(`${label}:\\s+(-?\\d+)`))[1]);
+  const area = `${field("Width")}x${field("Height")}+${field("Absolute upper-left X")}+${field("Absolute upper-left Y")}`;
+  const measure = (...steps) =>
+    Number(execFileSync("convert", [file, "-crop", area, "+repage", "-colorspace", "Gray", ...steps], { encoding: "utf8" }));
+  await waitFor(
+    `${name} to be painted`,
+    () => {
+      execFileSync("import", ["-window", "root", file], { timeout: 60_000 });
+      const brightness = measure("-format", "%[fx:mean]", "info:");
+      const inkShare = measure("-threshold", "40%", "-format", "%[fx:1-mean]", "info:");
+      return painted({ brightness, inkShare });
+    },
+    120_000,
+  );
 }
+// Dark text on the light pages; the lock screen is dark throughout.
+const showsText = ({ inkShare }) => inkShare > 0.002;
+const isDark = ({ brightness }) => brightness < 0.3;
 
 // The session's default handler for web, mail and phone addresses: a script that notes each address.
 const openedLog = `${shots}/opened-addresses.log`;
@@ -126,7 +145,7 @@ test("the page reads the device capabilities and unknown commands are refused", 
   });
   assert.deepEqual(await invoke("open_settings"), { ok: false, error: "command open_settings not found" });
   assert.deepEqual(await invoke("window.hide"), { ok: false, error: "window.hide is not allowed in window main" });
-  screenshotScreen("main-window");
+  await screenshotScreen("main-window", await hostWindow("Kova"), showsText);
 });
 
 test("only the top frame of the app's page reaches the host", async () => {
@@ -163,8 +182,7 @@ test("the lock overlay covers the screen above the main window and comes back wi
   const lockHandle = await switchToOverlay("lock");
   await waitFor("the lock screen", () => driver.findElement(By.css("h1")).getText().then((t) => t === "Step away now."));
   await driver.executeScript("window.__kovaPageLoads = (window.__kovaPageLoads ?? 0) + 1;");
-  await new Promise((resolve) => setTimeout(resolve, 300));
-  screenshotScreen("lock-overlay");
+  await screenshotScreen("lock-overlay", lock, isDark);
 
   await driver.findElement(By.xpath("//button[normalize-space()='Release for now']")).click();
   await waitFor("the lock overlay to hide", async () => !(await windowInfo(lock.id)).mapped);
@@ -209,8 +227,7 @@ test("the focus overlay is a centred 520 × 520 window that cannot be resized", 
   await waitFor("the focus screen", () =>
     driver.findElement(By.css("h1")).getText().then((t) => t === "Sleep protection is armed."),
   );
-  await new Promise((resolve) => setTimeout(resolve, 300));
-  screenshotScreen("focus-overlay");
+  await screenshotScreen("focus-overlay", focus, showsText);
   await driver.findElement(By.xpath("//button[normalize-space()='I am moving']")).click();
   await waitFor("the focus overlay to hide", async () => !(await windowInfo(focus.id)).mapped);
   await driver.switchTo().window(mainHandle);
