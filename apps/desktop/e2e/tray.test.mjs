@@ -12,9 +12,15 @@ let host;
 let tray;
 
 before(async () => {
-  // The watcher must be on the bus first, so the tray registers with it instead of falling back.
-  services = await startFakeDesktopServices();
+  // The panel's watcher comes up after Kova, as on a desktop that is still starting: the tray must
+  // register with it once it appears.
   host = spawn(kovaBinary, [], { stdio: ["ignore", "ignore", "inherit"] });
+  await waitFor(
+    "the main window",
+    async () => (await listWindows()).some((window) => window.title === "Kova" && window.pid === host.pid),
+    30_000,
+  );
+  services = await startFakeDesktopServices();
   tray = await waitFor("the tray icon to register", () => services.trayItem(), 30_000);
 });
 
