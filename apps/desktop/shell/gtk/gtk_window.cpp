@@ -39,6 +39,20 @@ GdkRGBA to_rgba(const host::Colour& colour) {
   return {colour.red / 255.0, colour.green / 255.0, colour.blue / 255.0, colour.alpha / 255.0};
 }
 
+// The web view draws nothing until its first frame arrives; until then the window shows through.
+void paint_window_background(GtkWindow* window, const GdkRGBA& colour) {
+  gchar* colour_text = gdk_rgba_to_string(&colour);
+  gchar* css = g_strdup_printf("window { background-color: %s; }", colour_text);
+  GtkCssProvider* provider = gtk_css_provider_new();
+  gtk_css_provider_load_from_data(provider, css, -1, nullptr);
+  gtk_style_context_add_provider(gtk_widget_get_style_context(GTK_WIDGET(window)),
+                                 GTK_STYLE_PROVIDER(provider),
+                                 GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+  g_object_unref(provider);
+  g_free(css);
+  g_free(colour_text);
+}
+
 }  // namespace
 
 GtkHostWindow::GtkHostWindow(GtkApplication* application, WebKitWebContext* web_context,
@@ -73,6 +87,7 @@ GtkHostWindow::GtkHostWindow(GtkApplication* application, WebKitWebContext* web_
   // The background shows until the page paints its first frame.
   const GdkRGBA background = to_rgba(description.background);
   webkit_web_view_set_background_color(web_view_, &background);
+  paint_window_background(window_, background);
   gtk_container_add(GTK_CONTAINER(window_), GTK_WIDGET(web_view_));
 
   g_signal_connect(window_, "delete-event", G_CALLBACK(on_delete_event), this);
