@@ -5,7 +5,7 @@ SHELL := /bin/bash
 BUILD := build
 NPM_BIN := node_modules/.bin
 
-.PHONY: help bootstrap web lint test test-web run bench
+.PHONY: help bootstrap web lint test test-web run bench standin test-standin
 .PHONY: desktop test-desktop-unit test-desktop-e2e format-check run-desktop bench-host-startup bench-web
 
 help:
@@ -22,8 +22,22 @@ lint: bootstrap
 	$(NPM_BIN)/tsc -p apps/web/tsconfig.json
 	$(NPM_BIN)/eslint apps/web
 
-test-web: bootstrap
+test-web: bootstrap standin
 	$(NPM_BIN)/vitest run --config apps/web/vite.config.ts
+
+STANDIN_SOURCES := $(shell find apps/standin-service -name '*.cpp' -o -name '*.h')
+
+# The stand-in coaching service: a release build for `make run` and the end-to-end tests.
+standin: bootstrap
+	cmake -S apps/standin-service -B $(BUILD)/standin -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	cmake --build $(BUILD)/standin -j2 --target kova-standin
+
+# Its own tests: sanitizer build, format check, GoogleTest under ctest.
+test-standin: bootstrap
+	clang-format --dry-run --Werror $(STANDIN_SOURCES)
+	cmake -S apps/standin-service -B $(BUILD)/standin-tests -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKOVA_SANITIZE=ON -DKOVA_STANDIN_TESTS=ON >/dev/null
+	cmake --build $(BUILD)/standin-tests -j2
+	ctest --test-dir $(BUILD)/standin-tests --output-on-failure -j2
 
 CXX_SOURCES = $(shell find apps -path '*/node_modules' -prune -o -type f \( -name '*.cpp' -o -name '*.hpp' -o -name '*.h' \) -print)
 
@@ -62,4 +76,4 @@ bench-host-startup: desktop
 bench-web: bootstrap
 	node bench/stream-reader.mjs
 
-test: lint test-web format-check test-desktop-unit test-desktop-e2e
+test: lint test-web test-standin format-check test-desktop-unit test-desktop-e2e

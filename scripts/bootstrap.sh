@@ -9,7 +9,7 @@ debian_packages=(
   libwebkit2gtk-4.1-dev webkit2gtk-driver libayatana-appindicator3-dev
   libsecret-1-dev gnome-keyring libsecret-tools
   nlohmann-json3-dev libbrotli-dev
-  libcpp-httplib-dev libsqlite3-dev libsodium-dev
+  libcpp-httplib-dev libsqlite3-dev libsodium-dev libhowardhinnant-date-dev tzdata
   xvfb xauth x11-utils xdotool wmctrl openbox dbus libglib2.0-bin python3-gi gir1.2-glib-2.0
   fonts-dejavu-core imagemagick
   chromium nodejs npm

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "context.h"
+#include "records.h"
+
+namespace kova {
+
+struct NewSession {
+  User user;
+  std::string token;
+};
+
+// Sign-up, login, logout and the display name; statuses and refusal texts are decided here.
+class Accounts {
+ public:
+  explicit Accounts(ServiceContext& context) : context_(context) {}
+
+  NewSession signUp(const json& body);
+  NewSession logIn(const json& body);
+  void logOut(const std::optional<std::string>& bearer, const std::optional<std::string>& cookie);
+  User updateProfile(User user, const json& body);
+
+ private:
+  NewSession openSession(const User& user);
+
+  ServiceContext& context_;
+};
+
+json sessionEnvelope(const std::optional<User>& user,
+                     const std::optional<std::string>& token = std::nullopt);
+
+inline constexpr int kSessionLifetimeSeconds = 30 * 24 * 3600;
+
+}  // namespace kova

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include "store.h"
+#include "time_text.h"
+
+namespace kova {
+
+// Settings given on the command line that change how the stand-in behaves.
+struct StandinSettings {
+  // Tonight's protection window starts at once, for overlay demos and tests.
+  bool protectionStartsNow = false;
+  // The Garmin password the stand-in refuses, so the failed-login path can be tried.
+  std::string refusedGarminPassword = "wrong-password";
+  // Pause between two pieces of a streamed coach reply.
+  std::chrono::milliseconds replyPace{35};
+  // Web origins besides the loopback ones that connection pages may report back to.
+  std::vector<std::string> extraAppOrigins;
+};
+
+// Where WhatsApp codes go; the stand-in prints them, as a development SMS backend does.
+class CodeSender {
+ public:
+  virtual ~CodeSender() = default;
+  virtual void sendCode(const std::string& phone, const std::string& code,
+                        const std::string& expiresAt) = 0;
+};
+
+struct ServiceContext {
+  Store& store;
+  const Clock& clock;
+  const StandinSettings& settings;
+  CodeSender& codes;
+};
+
+}  // namespace kova

@@ -1,0 +1,153 @@
+#include "goals.h"
+
+#include <algorithm>
+
+#include "night_plan.h"
+#include "service_error.h"
+#include "values.h"
+
+namespace kova {
+
+namespace {
+
+bool isOneOf(const json& value, const std::vector<std::string>& allowed) {
+  return value.is_string() &&
+         std::find(allowed.begin(), allowed.end(), value.get<std::string>()) != allowed.end();
+}
+
+std::string listed(const std::vector<std::string>& values) {
+  std::string text;
+  for (const auto& value : values) text += (text.empty() ? "" : ", ") + value;
+  return text;
+}
+
+void requireOneOf(const json& value, const std::string& field,
+                  const std::vector<std::string>& allowed) {
+  if (!isOneOf(value, allowed)) {
+    throw badRequest(field + " must be one of: " + listed(allowed) + ".");
+  }
+}
+
+void requireText(const json& value, const std::string& field, std::size_t most) {
+  const auto length = value.is_string() ? utf16Length(value.get<std::string>()) : 0;
+  if (!value.is_string() || length < 1 || length > most) {
+    throw badRequest(field + " must be a text of 1 to " + std::to_string(most) + " characters.");
+  }
+}
+
+void requireTextList(const json& value, const std::string& field) {
+  if (!value.is_array() || value.size() > 12) {
+    throw badRequest(field + " must be a list of at most 12 texts.");
+  }
+  for (const auto& item : value) requireText(item, "Each of " + field, 240);
+}
+
+const std::vector<std::string> kFocusAreas = {"sleep",    "energy", "nutrition",
+                                              "training", "stress", "understand"};
+
+// Checks a goal change; returns only the listed fields it sets.
+json readGoalUpdate(const json& body) {
+  json change = json::object();
+  for (const auto& [key, value] : body.items()) {
+    if (key == "type") {
+      requireOneOf(value, key, {"sleep", "energy", "recovery", "training", "stress", "custom"});
+    } else if (key == "title") {
+      requireText(value, key, 160);
+    } else if (key == "desiredOutcome") {
+      requireText(value, key, 600);
+    } else if (key == "horizonDays") {
+      if (!value.is_number_integer() || value.get<std::int64_t>() < 1 ||
+          value.get<std::int64_t>() > 365) {
+        throw badRequest("horizonDays must be a whole number from 1 to 365.");
+      }
+    } else if (key == "focusAreas") {
+      if (!value.is_array() || value.size() > 8) {
+        throw badRequest("focusAreas must be a list of at most 8 focus areas.");
+      }
+      for (const auto& item : value) requireOneOf(item, key, kFocusAreas);
+    } else if (key == "successCriteria" || key == "constraints" || key == "boundaries") {
+      requireTextList(value, key);
+    } else if (key == "coachingStyle") {
+      if (!value.is_null()) requireOneOf(value, key, {"gentle", "direct", "analytical"});
+    } else if (key == "proactivityLevel") {
+      requireOneOf(value, key, {"silent", "gentle", "direct"});
+    } else if (key == "status") {
+      requireOneOf(value, key, {"proposed", "paused", "completed", "archived"});
+    } else {
+      continue;
+    }
+    change[key] = value;
+  }
+  if (change.empty()) throw badRequest("At least one goal field is required.");
+  return change;
+}
+
+}  // namespace
+
+std::vector<json> Goals::list(const User& user) { return context_.store.listGoals(user.id); }
+
+json Goals::ownGoal(const User& user, const std::string& id) {
+  auto goal = context_.store.findGoal(user.id, id);
+  if (!goal) throw notFound("Goal not found.");
+  return *goal;
+}
+
+json Goals::update(const User& user, const std::string& id, const json& body) {
+  const auto change = readGoalUpdate(body);
+  auto goal = ownGoal(user, id);
+  const auto now = formatUtc(context_.clock.now());
+  goal.update(change);
+  if (change.contains("status")) {
+    const std::string status = change["status"];
+    if (status == "paused") goal["pausedAt"] = now;
+    if (status == "completed") goal["completedAt"] = now;
+    if (status == "archived") goal["archivedAt"] = now;
+  }
+  goal["updatedAt"] = now;
+  context_.store.saveGoal(goal);
+  return goal;
+}
+
+json Goals::activate(const User& user, const std::string& id) {
+  auto goal = ownGoal(user, id);
+  const auto now = formatUtc(context_.clock.now());
+  goal["status"] = "active";
+  if (goal["acceptedAt"].is_null()) goal["acceptedAt"] = now;
+  goal["pausedAt"] = nullptr;
+  goal["archivedAt"] = nullptr;
+  goal["updatedAt"] = now;
+  context_.store.saveGoal(goal);
+  return goal;
+}
+
+std::vector<json> Goals::loops(const User& user, const std::string& goalId) {
+  ownGoal(user, goalId);
+  return context_.store.listLoops(user.id, goalId);
+}
+
+std::vector<json> Goals::attempts(const User& user, const std::string& goalId) {
+  ownGoal(user, goalId);
+  NightPlanner planner(context_);
+  std::vector<json> attempts;
+  for (const auto& stored : context_.store.listAttempts(user.id, goalId)) {
+    auto current = planner.advance(stored);
+    if (current != stored) context_.store.saveAttempt(current);
+    attempts.push_back(std::move(current));
+  }
+  return attempts;
+}
+
+json Goals::updateAttempt(const User& user, const std::string& id, const json& body) {
+  if (!body.contains("status")) throw badRequest("At least one attempt field is required.");
+  requireOneOf(
+      body["status"], "status",
+      {"accepted", "scheduled", "running", "completed", "skipped", "overridden", "failed"});
+  auto attempt = context_.store.findAttempt(user.id, id);
+  if (!attempt) throw notFound("Attempt not found.");
+  (*attempt)["status"] = body["status"];
+  (*attempt)["updatedAt"] = formatUtc(context_.clock.now());
+  context_.store.saveAttempt(*attempt);
+  return *attempt;
+}
+
+}  // namespace kova

@@ -1,0 +1,81 @@
+#include "options.h"
+
+#include <charconv>
+#include <cstdlib>
+#include <stdexcept>
+
+namespace kova {
+
+namespace {
+
+int parseNumber(const std::string& flag, const std::string& text, int low, int high) {
+  int value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size() || value < low || value > high) {
+    throw std::invalid_argument(flag + " expects a number from " + std::to_string(low) + " to " +
+                                std::to_string(high) + ", got \"" + text + "\"");
+  }
+  return value;
+}
+
+}  // namespace
+
+std::filesystem::path defaultDataDir() {
+  const char* xdg = std::getenv("XDG_DATA_HOME");
+  if (xdg != nullptr && *xdg != '\0') return std::filesystem::path(xdg) / "kova-standin";
+  return std::filesystem::path(".standin-data");
+}
+
+Options parseOptions(const std::vector<std::string>& arguments) {
+  Options options;
+  options.dataDir = defaultDataDir();
+  for (std::size_t i = 0; i < arguments.size(); ++i) {
+    const auto& flag = arguments[i];
+    const auto value = [&]() -> std::string {
+      if (i + 1 >= arguments.size()) throw std::invalid_argument(flag + " needs a value");
+      return arguments[++i];
+    };
+    if (flag == "--help" || flag == "-h") {
+      options.showHelp = true;
+    } else if (flag == "--port") {
+      options.port = parseNumber(flag, value(), 0, 65535);
+    } else if (flag == "--host") {
+      options.host = value();
+    } else if (flag == "--data-dir") {
+      options.dataDir = value();
+    } else if (flag == "--protection-starts-now") {
+      options.settings.protectionStartsNow = true;
+    } else if (flag == "--refused-garmin-password") {
+      options.settings.refusedGarminPassword = value();
+    } else if (flag == "--reply-pace-ms") {
+      options.settings.replyPace = std::chrono::milliseconds(parseNumber(flag, value(), 0, 5000));
+    } else if (flag == "--app-origin") {
+      options.settings.extraAppOrigins.push_back(value());
+    } else {
+      throw std::invalid_argument("unknown option " + flag);
+    }
+  }
+  return options;
+}
+
+std::string usageText() {
+  return R"(kova-standin: a local stand-in for the Kova coaching service (not the product's backend)
+
+Usage: kova-standin [options]
+
+  --port N                       port to listen on (default 8000; 0 picks a free port)
+  --host ADDR                    address to listen on (default 127.0.0.1)
+  --data-dir DIR                 where the database lives
+                                 (default $XDG_DATA_HOME/kova-standin, else ./.standin-data)
+  --protection-starts-now        tonight's protection window starts at once (overlay demos)
+  --refused-garmin-password PW   Garmin password the stand-in refuses (default wrong-password)
+  --reply-pace-ms N              pause between streamed pieces of a coach reply (default 35)
+  --app-origin ORIGIN            another web origin allowed to call the service (repeatable)
+  --help                         show this text
+
+The address actually used is printed as one line: "listening on http://HOST:PORT".
+WhatsApp verification codes are printed on standard output.
+)";
+}
+
+}  // namespace kova

@@ -1,0 +1,86 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "database.h"
+#include "records.h"
+
+namespace kova {
+
+// Every SQL statement of the service lives here; callers see plain records.
+class Store {
+ public:
+  explicit Store(Database& database) : db_(database) {}
+
+  Database& database() { return db_; }
+
+  // Accounts and sessions.
+  void insertUser(const User& user);
+  std::optional<User> findUserByEmail(const std::string& email);
+  std::optional<User> findUserById(const std::string& id);
+  void saveUser(const User& user);
+  void insertSession(const std::string& tokenDigest, const std::string& userId,
+                     const std::string& at);
+  std::optional<User> findUserBySession(const std::string& tokenDigest);
+  void deleteSession(const std::string& tokenDigest);
+
+  // Calibrations.
+  void insertCalibration(const Calibration& calibration);
+  void saveCalibration(const Calibration& calibration);
+  std::optional<Calibration> latestCalibrationOfUser(const std::string& userId);
+  std::optional<Calibration> latestCalibrationOfVisitor(const std::string& visitorDigest);
+  void archiveOtherCalibrations(const std::string& userId, const std::string& keptId,
+                                const std::string& at);
+
+  // Conversations and messages.
+  void insertConversation(const Conversation& conversation);
+  std::vector<Conversation> listConversations(const std::string& userId);
+  std::optional<Conversation> findConversation(const std::string& userId, const std::string& id);
+  void renameConversation(const std::string& id, const std::string& title);
+  void touchConversation(const std::string& id, const std::string& at);
+  bool deleteConversation(const std::string& userId, const std::string& id);
+  void deleteAllConversations(const std::string& userId);
+  void insertMessage(const ChatMessage& message);
+  std::vector<ChatMessage> listMessages(const std::string& conversationId);
+  void deleteMessages(const std::string& conversationId);
+
+  // Goals, loops and attempts, kept as their wire records.
+  void insertGoal(const json& goal);
+  void saveGoal(const json& goal);
+  std::vector<json> listGoals(const std::string& userId);
+  std::optional<json> findGoal(const std::string& userId, const std::string& id);
+  void insertLoop(const json& loop);
+  std::vector<json> listLoops(const std::string& userId, const std::string& goalId);
+  void insertAttempt(const json& attempt);
+  void saveAttempt(const json& attempt);
+  std::vector<json> listAttempts(const std::string& userId, const std::string& goalId);
+  std::optional<json> findAttempt(const std::string& userId, const std::string& id);
+  std::optional<json> findAttemptOfNight(const std::string& loopId, const std::string& localDate);
+
+  // Connectors.
+  std::optional<GarminLink> findGarminLink(const std::string& userId);
+  void saveGarminLink(const std::string& userId, const GarminLink& link);
+  std::optional<std::string> providerLinkedAt(const std::string& userId,
+                                              const std::string& provider);
+  void saveProviderLink(const std::string& userId, const std::string& provider,
+                        const std::string& at);
+  void deleteProviderLink(const std::string& userId, const std::string& provider);
+  void insertConsentRequest(const std::string& stateDigest, const std::string& provider,
+                            const std::string& userId, const std::string& expiresAt);
+  // Consent states are single use: taking one deletes it.
+  std::optional<std::pair<std::string, std::string>> takeConsentRequest(
+      const std::string& stateDigest, const std::string& provider);
+  std::optional<json> findWeatherLocation(const std::string& userId);
+  void saveWeatherLocation(const std::string& userId, const json& location);
+  void deleteWeatherLocation(const std::string& userId);
+  std::optional<WhatsAppRecord> findWhatsAppLink(const std::string& userId);
+  void saveWhatsAppLink(const std::string& userId, const WhatsAppRecord& link);
+  void deleteWhatsAppLink(const std::string& userId);
+
+ private:
+  Database& db_;
+};
+
+}  // namespace kova
