@@ -19,7 +19,7 @@ void answer(InvokeReply& reply, const Outcome& outcome) {
   }
 }
 
-void answer(InvokeReply& reply, Result<nlohmann::json> result) {
+void answer(InvokeReply& reply, Result<nlohmann::ordered_json> result) {
   if (result.ok()) {
     reply.resolve(std::move(result.value()));
   } else {
@@ -76,7 +76,7 @@ void CommandDispatcher::operator()(AppHandle& app, const InvokeRequest& request,
   } else if (command == "show_focus_overlay") {
     start_overlay(app, Overlay::focus, std::move(reply));
   } else if (command == "get_device_capabilities") {
-    reply->resolve(nlohmann::json(device_capabilities()));
+    reply->resolve(device_capabilities());
   } else if (command == "get_local_screentime_summary") {
     Result<ScreenTimeRequest> decoded = decode_screen_time_request(command, request.arguments);
     if (!decoded.ok()) {

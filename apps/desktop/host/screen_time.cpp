@@ -38,8 +38,8 @@ std::filesystem::path screen_time_script_dir(const std::filesystem::path& projec
   return project_dir / "../../api/bridge";
 }
 
-Result<nlohmann::json> read_screen_time_outcome(const Result<ProcessOutcome>& outcome) {
-  using Answer = Result<nlohmann::json>;
+Result<nlohmann::ordered_json> read_screen_time_outcome(const Result<ProcessOutcome>& outcome) {
+  using Answer = Result<nlohmann::ordered_json>;
   if (!outcome.ok()) {
     return Answer::failure("failed to run Screen Time bridge: " + outcome.error());
   }
@@ -52,7 +52,7 @@ Result<nlohmann::json> read_screen_time_outcome(const Result<ProcessOutcome>& ou
     return Answer::failure("Screen Time bridge exited with " + ended.describe_status());
   }
   try {
-    return nlohmann::json::parse(ended.standard_output);
+    return nlohmann::ordered_json::parse(ended.standard_output);
   } catch (const nlohmann::json::parse_error& error) {
     return Answer::failure(std::string{"invalid Screen Time bridge JSON: "} + error.what());
   }
@@ -61,7 +61,7 @@ Result<nlohmann::json> read_screen_time_outcome(const Result<ProcessOutcome>& ou
 ScreenTimeRunner::ScreenTimeRunner(std::filesystem::path script_dir)
     : script_dir_{std::move(script_dir)} {}
 
-Result<nlohmann::json> ScreenTimeRunner::summary(const ScreenTimeRequest& request) const {
+Result<nlohmann::ordered_json> ScreenTimeRunner::summary(const ScreenTimeRequest& request) const {
   return read_screen_time_outcome(
       run_to_completion(screen_time_command_line(request), script_dir_));
 }

@@ -29,14 +29,14 @@ std::filesystem::path screen_time_script_dir(const std::filesystem::path& projec
                                              const char* override_dir);
 
 // The command's answer from the way the script ended: its JSON document or the error text.
-Result<nlohmann::json> read_screen_time_outcome(const Result<ProcessOutcome>& outcome);
+Result<nlohmann::ordered_json> read_screen_time_outcome(const Result<ProcessOutcome>& outcome);
 
 // Runs the script to completion on the calling thread (a worker: it blocks while the script runs).
 class ScreenTimeRunner {
  public:
   explicit ScreenTimeRunner(std::filesystem::path script_dir);
 
-  Result<nlohmann::json> summary(const ScreenTimeRequest& request) const;
+  Result<nlohmann::ordered_json> summary(const ScreenTimeRequest& request) const;
 
   const std::filesystem::path& script_dir() const { return script_dir_; }
 

@@ -2,7 +2,7 @@
 
 namespace kova::host {
 
-nlohmann::json read_session_token(CredentialStore& store) {
+nlohmann::ordered_json read_session_token(CredentialStore& store) {
   Result<std::optional<std::string>> stored = store.read(kSessionTokenEntry);
   if (!stored.ok() || !stored.value().has_value()) {
     return nullptr;

@@ -13,7 +13,7 @@ inline constexpr std::string_view kSessionTokenEntry = "kova.desktop.sessionToke
 
 // A failing store reads as no token; failed writes and deletes are dropped, so signing in never
 // breaks on the store. The token itself never reaches a log or an error text.
-nlohmann::json read_session_token(CredentialStore& store);
+nlohmann::ordered_json read_session_token(CredentialStore& store);
 void write_session_token(CredentialStore& store, const std::string& token);
 void delete_session_token(CredentialStore& store);
 

@@ -123,7 +123,8 @@ struct InvokeRequest {
 class InvokeReply {
  public:
   virtual ~InvokeReply() = default;
-  virtual void resolve(nlohmann::json value) = 0;
+  // Ordered, so a reply keeps its members in the order the host or the script wrote them.
+  virtual void resolve(nlohmann::ordered_json value) = 0;
   virtual void reject(std::string message) = 0;
 };
 

@@ -54,13 +54,14 @@ TEST(CommandDispatcher, DecodesScreenTimeArgumentsStrictly) {
 
 TEST(CommandDispatcher, AnswersTheSameCapabilitiesEveryTime) {
   DesktopTestApp host;
-  auto expected = nlohmann::json::parse(R"({"platform": "linux", "family": "unix",
+  // Member order is part of the record.
+  auto expected = nlohmann::ordered_json::parse(R"({"platform": "linux", "family": "unix",
       "canReadScreenTime": true, "canShowLocalNotifications": true,
       "canRunBackgroundTray": true, "canShowFocusWindows": true})");
   for (int call = 0; call < 2; ++call) {
     auto reply = host.invoke("get_device_capabilities");
     ASSERT_TRUE(reply->resolved.has_value());
-    EXPECT_EQ(*reply->resolved, expected);
+    EXPECT_EQ(reply->resolved->dump(), expected.dump());
   }
   EXPECT_TRUE(host.shell.log.calls.empty());
 }

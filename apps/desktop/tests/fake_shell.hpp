@@ -46,10 +46,10 @@ class FakeWindow : public Window {
 };
 
 struct FakeInvokeReply : InvokeReply {
-  void resolve(nlohmann::json value) override { resolved = std::move(value); }
+  void resolve(nlohmann::ordered_json value) override { resolved = std::move(value); }
   void reject(std::string message) override { rejected = std::move(message); }
 
-  std::optional<nlohmann::json> resolved;
+  std::optional<nlohmann::ordered_json> resolved;
   std::optional<std::string> rejected;
 };
 

@@ -74,7 +74,8 @@ class ScreenTimeRunnerTest : public ::testing::Test {
     fs::permissions(script, fs::perms::owner_all);
   }
 
-  Result<nlohmann::json> run(ScreenTimeRequest request = {.date = "2024-05-01", .days = 45}) {
+  Result<nlohmann::ordered_json> run(ScreenTimeRequest request = {.date = "2024-05-01",
+                                                                  .days = 45}) {
     return ScreenTimeRunner{root_ / "bridge"}.summary(request);
   }
 
@@ -89,20 +90,20 @@ printf '{"argv":['
 sep=''
 for a in "$@"; do printf '%s"%s"' "$sep" "$a"; sep=','; done
 printf '],"cwd":"%s","input":"%s"}\n' "$PWD" "$input")");
-  Result<nlohmann::json> summary = run();
+  Result<nlohmann::ordered_json> summary = run();
   ASSERT_TRUE(summary.ok()) << summary.error();
   EXPECT_EQ(summary.value()["argv"],
-            nlohmann::json({"run", "--quiet", "python", "screentime.py", "summary", "--days", "30",
-                            "--date", "2024-05-01"}));
+            nlohmann::ordered_json({"run", "--quiet", "python", "screentime.py", "summary",
+                                    "--days", "30", "--date", "2024-05-01"}));
   EXPECT_EQ(fs::path{summary.value()["cwd"].get<std::string>()}, root_ / "bridge");
   EXPECT_EQ(summary.value()["input"], "");
 }
 
 TEST_F(ScreenTimeRunnerTest, PassesAnyJsonDocumentOnWithoutCheckingItsShape) {
   fake_uv(R"(printf '  [1, "two"]\n\n')");
-  Result<nlohmann::json> summary = run();
+  Result<nlohmann::ordered_json> summary = run();
   ASSERT_TRUE(summary.ok()) << summary.error();
-  EXPECT_EQ(summary.value(), nlohmann::json::parse(R"([1, "two"])"));
+  EXPECT_EQ(summary.value(), nlohmann::ordered_json::parse(R"([1, "two"])"));
 }
 
 TEST_F(ScreenTimeRunnerTest, AnswersEveryFailureWithItsText) {
@@ -119,7 +120,7 @@ TEST_F(ScreenTimeRunnerTest, AnswersEveryFailureWithItsText) {
            Case{"kill -9 $$", "Screen Time bridge exited with signal 9 (SIGKILL)"},
        }) {
     fake_uv(c.script);
-    Result<nlohmann::json> summary = run();
+    Result<nlohmann::ordered_json> summary = run();
     ASSERT_FALSE(summary.ok()) << c.script;
     EXPECT_EQ(summary.error(), c.expected) << c.script;
   }
@@ -127,19 +128,19 @@ TEST_F(ScreenTimeRunnerTest, AnswersEveryFailureWithItsText) {
 
 TEST_F(ScreenTimeRunnerTest, ReportsTextThatIsNotJsonWithTheReadersPosition) {
   fake_uv("echo 'Screen Time: 3h 12m'");
-  Result<nlohmann::json> summary = run();
+  Result<nlohmann::ordered_json> summary = run();
   ASSERT_FALSE(summary.ok());
   EXPECT_THAT(summary.error(), StartsWith("invalid Screen Time bridge JSON: "));
   EXPECT_THAT(summary.error(), ::testing::HasSubstr("line 1, column"));
 }
 
 TEST_F(ScreenTimeRunnerTest, FailsToStartWithoutUvOrWithoutTheScriptDir) {
-  Result<nlohmann::json> no_uv = run();
+  Result<nlohmann::ordered_json> no_uv = run();
   ASSERT_FALSE(no_uv.ok());
   EXPECT_EQ(no_uv.error(), "failed to run Screen Time bridge: No such file or directory");
 
   fake_uv("echo '{}'");
-  Result<nlohmann::json> no_dir =
+  Result<nlohmann::ordered_json> no_dir =
       ScreenTimeRunner{root_ / "missing"}.summary({.date = "2024-05-01", .days = 7});
   ASSERT_FALSE(no_dir.ok());
   EXPECT_EQ(no_dir.error(), "failed to run Screen Time bridge: No such file or directory");

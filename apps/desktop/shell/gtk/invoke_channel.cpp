@@ -96,9 +96,9 @@ class ScriptMessageReply : public host::InvokeReply {
     g_object_unref(context_);
   }
 
-  void resolve(nlohmann::json value) override {
+  void resolve(nlohmann::ordered_json value) override {
     if (!answered_.exchange(true)) {
-      send({.json = value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace),
+      send({.json = value.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace),
             .error = {}});
     }
   }
