@@ -5,7 +5,7 @@ SHELL := /bin/bash
 BUILD := build
 NPM_BIN := node_modules/.bin
 
-.PHONY: help bootstrap web lint test test-web run bench standin test-standin
+.PHONY: help bootstrap web lint test test-web run bench standin test-standin test-e2e-browser
 .PHONY: desktop test-desktop-unit test-desktop-e2e format-check run-desktop bench-host-startup bench-web
 
 help:
@@ -24,6 +24,10 @@ lint: bootstrap
 
 test-web: bootstrap standin
 	$(NPM_BIN)/vitest run --config apps/web/vite.config.ts
+
+# The UI in Debian's Chromium against the stand-in: builds its own bundle for a free port, then runs apps/web/e2e.
+test-e2e-browser: standin
+	node apps/web/e2e/run.mjs
 
 STANDIN_SOURCES := $(shell find apps/standin-service -name '*.cpp' -o -name '*.h')
 
@@ -76,4 +80,4 @@ bench-host-startup: desktop
 bench-web: bootstrap
 	node bench/stream-reader.mjs
 
-test: lint test-web test-standin format-check test-desktop-unit test-desktop-e2e
+test: lint test-web test-standin format-check test-desktop-unit test-desktop-e2e test-e2e-browser

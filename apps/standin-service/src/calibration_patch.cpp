@@ -1,7 +1,6 @@
 #include "calibration_patch.h"
 
-#include <algorithm>
-
+#include "field_rules.h"
 #include "service_error.h"
 #include "values.h"
 
@@ -11,45 +10,8 @@ namespace {
 
 using nlohmann::json;
 
-const std::vector<std::string> kFocusAreas = {"sleep",    "energy", "nutrition",
-                                              "training", "stress", "understand"};
 const std::vector<std::string> kFrictionContexts = {"screen", "stress",   "work",
                                                     "eating", "training", "inconsistent"};
-
-std::string listed(const std::vector<std::string>& values) {
-  std::string text;
-  for (const auto& value : values) text += (text.empty() ? "" : ", ") + value;
-  return text;
-}
-
-std::string oneOf(const json& value, const std::string& field,
-                  const std::vector<std::string>& allowed) {
-  if (!value.is_string() ||
-      std::find(allowed.begin(), allowed.end(), value.get<std::string>()) == allowed.end()) {
-    throw badRequest(field + " must be one of: " + listed(allowed) + ".");
-  }
-  return value.get<std::string>();
-}
-
-json listOf(const json& value, const std::string& field, const std::vector<std::string>& allowed,
-            std::size_t most) {
-  if (!value.is_array() || value.size() > most) {
-    throw badRequest(field + " must be a list of at most " + std::to_string(most) + " values.");
-  }
-  json items = json::array();
-  for (const auto& item : value) items.push_back(oneOf(item, field, allowed));
-  return items;
-}
-
-std::string boundedText(const json& value, const std::string& field, std::size_t least,
-                        std::size_t most) {
-  const auto length = value.is_string() ? utf16Length(value.get<std::string>()) : 0;
-  if (!value.is_string() || length < least || length > most) {
-    throw badRequest(field + " must be a text of " + std::to_string(least) + " to " +
-                     std::to_string(most) + " characters.");
-  }
-  return value.get<std::string>();
-}
 
 json weekdays(const json& value, const std::string& field) {
   if (!value.is_array() || value.size() > 7) {
@@ -84,19 +46,13 @@ json readWeek(const json& value) {
 
 json readPlan(const json& value) {
   if (!value.is_object()) throw badRequest("contract must be an object.");
-  const auto around = value.value("around", json());
-  if (!around.is_array() || around.size() > 12) {
-    throw badRequest("around must be a list of at most 12 lines.");
-  }
-  json lines = json::array();
-  for (const auto& line : around) lines.push_back(boundedText(line, "Each plan line", 1, 120));
   const auto generatedAt = value.value("generatedAt", json());
   if (!generatedAt.is_string() || !parseUtc(generatedAt.get<std::string>())) {
     throw badRequest("generatedAt must be an ISO 8601 UTC date-time.");
   }
   return {{"title", boundedText(value.value("title", json()), "title", 1, 240)},
           {"protect", boundedText(value.value("protect", json()), "protect", 1, 400)},
-          {"around", lines},
+          {"around", textList(value.value("around", json()), "around", 12, 120)},
           {"speak", boundedText(value.value("speak", json()), "speak", 1, 400)},
           {"generatedAt", generatedAt}};
 }

@@ -1,78 +1,38 @@
 #include "goals.h"
 
-#include <algorithm>
-
+#include "field_rules.h"
 #include "night_plan.h"
 #include "service_error.h"
-#include "values.h"
 
 namespace kova {
 
 namespace {
-
-bool isOneOf(const json& value, const std::vector<std::string>& allowed) {
-  return value.is_string() &&
-         std::find(allowed.begin(), allowed.end(), value.get<std::string>()) != allowed.end();
-}
-
-std::string listed(const std::vector<std::string>& values) {
-  std::string text;
-  for (const auto& value : values) text += (text.empty() ? "" : ", ") + value;
-  return text;
-}
-
-void requireOneOf(const json& value, const std::string& field,
-                  const std::vector<std::string>& allowed) {
-  if (!isOneOf(value, allowed)) {
-    throw badRequest(field + " must be one of: " + listed(allowed) + ".");
-  }
-}
-
-void requireText(const json& value, const std::string& field, std::size_t most) {
-  const auto length = value.is_string() ? utf16Length(value.get<std::string>()) : 0;
-  if (!value.is_string() || length < 1 || length > most) {
-    throw badRequest(field + " must be a text of 1 to " + std::to_string(most) + " characters.");
-  }
-}
-
-void requireTextList(const json& value, const std::string& field) {
-  if (!value.is_array() || value.size() > 12) {
-    throw badRequest(field + " must be a list of at most 12 texts.");
-  }
-  for (const auto& item : value) requireText(item, "Each of " + field, 240);
-}
-
-const std::vector<std::string> kFocusAreas = {"sleep",    "energy", "nutrition",
-                                              "training", "stress", "understand"};
 
 // Checks a goal change; returns only the listed fields it sets.
 json readGoalUpdate(const json& body) {
   json change = json::object();
   for (const auto& [key, value] : body.items()) {
     if (key == "type") {
-      requireOneOf(value, key, {"sleep", "energy", "recovery", "training", "stress", "custom"});
+      oneOf(value, key, {"sleep", "energy", "recovery", "training", "stress", "custom"});
     } else if (key == "title") {
-      requireText(value, key, 160);
+      boundedText(value, key, 1, 160);
     } else if (key == "desiredOutcome") {
-      requireText(value, key, 600);
+      boundedText(value, key, 1, 600);
     } else if (key == "horizonDays") {
       if (!value.is_number_integer() || value.get<std::int64_t>() < 1 ||
           value.get<std::int64_t>() > 365) {
         throw badRequest("horizonDays must be a whole number from 1 to 365.");
       }
     } else if (key == "focusAreas") {
-      if (!value.is_array() || value.size() > 8) {
-        throw badRequest("focusAreas must be a list of at most 8 focus areas.");
-      }
-      for (const auto& item : value) requireOneOf(item, key, kFocusAreas);
+      listOf(value, key, kFocusAreas, 8);
     } else if (key == "successCriteria" || key == "constraints" || key == "boundaries") {
-      requireTextList(value, key);
+      textList(value, key, 12, 240);
     } else if (key == "coachingStyle") {
-      if (!value.is_null()) requireOneOf(value, key, {"gentle", "direct", "analytical"});
+      if (!value.is_null()) oneOf(value, key, {"gentle", "direct", "analytical"});
     } else if (key == "proactivityLevel") {
-      requireOneOf(value, key, {"silent", "gentle", "direct"});
+      oneOf(value, key, {"silent", "gentle", "direct"});
     } else if (key == "status") {
-      requireOneOf(value, key, {"proposed", "paused", "completed", "archived"});
+      oneOf(value, key, {"proposed", "paused", "completed", "archived"});
     } else {
       continue;
     }
@@ -139,9 +99,8 @@ std::vector<json> Goals::attempts(const User& user, const std::string& goalId) {
 
 json Goals::updateAttempt(const User& user, const std::string& id, const json& body) {
   if (!body.contains("status")) throw badRequest("At least one attempt field is required.");
-  requireOneOf(
-      body["status"], "status",
-      {"accepted", "scheduled", "running", "completed", "skipped", "overridden", "failed"});
+  oneOf(body["status"], "status",
+        {"accepted", "scheduled", "running", "completed", "skipped", "overridden", "failed"});
   auto attempt = context_.store.findAttempt(user.id, id);
   if (!attempt) throw notFound("Attempt not found.");
   (*attempt)["status"] = body["status"];
