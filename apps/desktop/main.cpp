@@ -56,8 +56,9 @@ int main(int argc, char** argv) {
   }
   kova::shell::gtk::GtkShell shell{options};
   try {
-    kova::host::register_desktop_features(shell, context.value());
-    return kova::host::run(shell, context.value());
+    return kova::host::run(shell, context.value(), [&](kova::host::Shell& builder) {
+      kova::host::register_desktop_features(builder, context.value());
+    });
   } catch (const kova::host::StartupError& error) {
     std::cerr << "kova: " << error.what() << '\n';
     return 1;

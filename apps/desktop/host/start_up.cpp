@@ -4,9 +4,12 @@
 
 namespace kova::host {
 
-int run(Shell& shell, const AppContext& context) {
+int run(Shell& shell, const AppContext& context, const RegisterParts& register_parts) {
   shell.add_notifications();
   shell.add_url_opener();
+  if (register_parts) {
+    register_parts(shell);
+  }
   shell.set_window_event_handler(handle_window_event);
 
   Result<std::unique_ptr<App>> app = shell.build(context);

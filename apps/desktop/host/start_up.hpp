@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <stdexcept>
 
 #include "host/shell.hpp"
@@ -12,8 +13,13 @@ class StartupError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// Registers the host's parts with the shell, builds the application from `context` and runs the
-// event loop; returns the exit code. Throws StartupError when the application cannot be built.
-int run(Shell& shell, const AppContext& context);
+// Registers the command dispatcher, the setup step and the menu-event handler with the shell.
+using RegisterParts = std::function<void(Shell&)>;
+
+// Adds the notification and URL-opener extensions, lets `register_parts` add the dispatcher,
+// setup step and menu-event handler, registers the window-event handler, builds the application
+// from `context` and runs the event loop; returns the exit code. Throws StartupError when the
+// application cannot be built.
+int run(Shell& shell, const AppContext& context, const RegisterParts& register_parts = {});
 
 }  // namespace kova::host

@@ -20,13 +20,22 @@ AppContext main_window_only() {
   return context;
 }
 
-TEST(StartUp, RegistersItsPartsBuildsThenShowsTheMainWindowWhenReady) {
+TEST(StartUp, RegistersItsPartsInOrderBuildsThenShowsTheMainWindowWhenReady) {
   FakeShell shell;
-  EXPECT_EQ(run(shell, main_window_only()), 0);
-  EXPECT_THAT(shell.log.calls, ElementsAre("shell: add_notifications", "shell: add_url_opener",
-                                           "shell: set_window_event_handler", "shell: build",
-                                           "app: run", "app: create_window main", "main: show",
-                                           "main: unminimize", "main: focus"));
+  const auto register_parts = [](Shell& builder) {
+    builder.set_invoke_handler(
+        [](AppHandle&, const InvokeRequest&, std::shared_ptr<InvokeReply>) {});
+    builder.set_setup_step([](AppHandle& app) -> Outcome { return app.create_tray({}); });
+    builder.set_menu_event_handler([](AppHandle&, std::string_view) {});
+  };
+  EXPECT_EQ(run(shell, main_window_only(), register_parts), 0);
+  // The windows exist before the setup step runs, and the setup step runs before ready.
+  EXPECT_THAT(shell.log.calls,
+              ElementsAre("shell: add_notifications", "shell: add_url_opener",
+                          "shell: set_invoke_handler", "shell: set_setup_step",
+                          "shell: set_menu_event_handler", "shell: set_window_event_handler",
+                          "shell: build", "app: run", "app: create_window main", "app: create_tray",
+                          "main: show", "main: unminimize", "main: focus"));
 }
 
 TEST(StartUp, RunReturnsTheExitCodeTheLoopWasEndedWith) {
