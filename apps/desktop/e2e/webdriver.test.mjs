@@ -143,6 +143,19 @@ test("the page reads the device capabilities and unknown commands are refused", 
       canShowFocusWindows: true,
     },
   });
+  // Read in the page: WebDriver's own transport does not keep the order of an object's members.
+  const memberOrder = await driver.executeAsyncScript(
+    `const done = arguments[0];
+     window.__kovaHost.invoke("get_device_capabilities").then((value) => done(Object.keys(value).join()));`,
+  );
+  assert.deepEqual(memberOrder.split(","), [
+    "platform",
+    "family",
+    "canReadScreenTime",
+    "canShowLocalNotifications",
+    "canRunBackgroundTray",
+    "canShowFocusWindows",
+  ]);
   assert.deepEqual(await invoke("open_settings"), { ok: false, error: "command open_settings not found" });
   assert.deepEqual(await invoke("window.hide"), { ok: false, error: "window.hide is not allowed in window main" });
   await screenshotScreen("main-window", await hostWindow("Kova"), showsText);

@@ -43,7 +43,7 @@ constexpr const char* kRelayScript = R"js((() => {
     handler
       .postMessage(JSON.stringify({ origin: location.origin, command: call.command, args: call.args }))
       .then(
-        (value) => answer({ ok: true, value }),
+        (json) => answer({ ok: true, value: JSON.parse(json) }),
         (error) => answer({ ok: false, error: String(error && error.message ? error.message : error) }),
       );
   });
@@ -63,7 +63,9 @@ void answer_on_main_thread(Answer answer) {
       [](gpointer data) -> gboolean {
         auto* answer = static_cast<Answer*>(data);
         if (answer->json) {
-          JSCValue* value = jsc_value_new_from_json(answer->context, answer->json->c_str());
+          // Sent as text and parsed by the relay: WebKit's reply channel does not keep the order
+          // of an object's members.
+          JSCValue* value = jsc_value_new_string(answer->context, answer->json->c_str());
           webkit_script_message_reply_return_value(answer->reply, value);
           g_object_unref(value);
         } else {
