@@ -72,6 +72,10 @@ run-desktop:
 	@$(MAKE) --no-print-directory desktop
 	$(BUILD)/desktop/kova
 
+# Kova against the local stand-in service, started for the run unless one already answers on port 8000.
+run: standin
+	apps/standin-service/with-standin.sh $(MAKE) --no-print-directory run-desktop
+
 bench: bench-host-startup bench-web
 bench-host-startup: desktop
 	scripts/with-desktop-session.sh bench/host-startup.sh 5
