@@ -43,6 +43,7 @@ for ((run = 1; run <= runs; run++)); do
   # Fresh data and cache folders each run, so nothing WebKit stored helps the next start.
   export XDG_DATA_HOME="$work/data-$run" XDG_CACHE_HOME="$work/cache-$run"
   log="$work/run-$run.log"
+  : >"$log"
   start=$(date +%s%N)
   "$kova" --log-page-loads 2>"$log" &
   host=$!
