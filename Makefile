@@ -6,7 +6,7 @@ BUILD := build
 NPM_BIN := node_modules/.bin
 
 .PHONY: help bootstrap web lint test test-web run bench standin test-standin test-e2e-browser
-.PHONY: desktop test-desktop-unit test-desktop-e2e format-check run-desktop bench-host-startup bench-web
+.PHONY: display-check desktop test-desktop-unit test-desktop-e2e format-check run-desktop bench-host-startup bench-web
 
 help:
 	@echo "make run   - install what is missing, build, start the stand-in service and open Kova"
@@ -64,16 +64,19 @@ test-desktop-e2e: desktop
 format-check: bootstrap
 	clang-format --dry-run --Werror $(CXX_SOURCES)
 
-run-desktop:
+# Said before anything is built, so that a run without a display fails at once.
+display-check:
 	@if [ -z "$$DISPLAY" ] && [ -z "$$WAYLAND_DISPLAY" ]; then \
 	  echo "Kova needs a display: run it in a desktop session, or headless with 'xvfb-run -a make run' or 'scripts/with-desktop-session.sh make run'."; \
 	  exit 1; \
 	fi
+
+run-desktop: display-check
 	@$(MAKE) --no-print-directory desktop
 	$(BUILD)/desktop/kova
 
 # Kova against the local stand-in service, started for the run unless one already answers on port 8000.
-run: standin
+run: display-check standin
 	apps/standin-service/with-standin.sh $(MAKE) --no-print-directory run-desktop
 
 bench: bench-host-startup bench-web
