@@ -70,14 +70,15 @@ async function screenshotScreen(name, window, painted) {
       execFileSync("import", ["-window", "root", file], { timeout: 60_000 });
       const brightness = measure("-format", "%[fx:mean]", "info:");
       const inkShare = measure("-threshold", "40%", "-format", "%[fx:1-mean]", "info:");
-      return painted({ brightness, inkShare });
+      const lightShare = measure("-threshold", "60%", "-format", "%[fx:mean]", "info:");
+      return painted({ brightness, inkShare, lightShare });
     },
     120_000,
   );
 }
-// Dark text on the light pages; the lock screen is dark throughout.
+// Dark text on the light pages; light text on the dark lock screen, which paints its background first.
 const showsText = ({ inkShare }) => inkShare > 0.002;
-const isDark = ({ brightness }) => brightness < 0.3;
+const showsLightText = ({ brightness, lightShare }) => brightness < 0.3 && lightShare > 0.002;
 
 // The session's default handler for web, mail and phone addresses: a script that notes each address.
 const openedLog = `${shots}/opened-addresses.log`;
@@ -195,7 +196,7 @@ test("the lock overlay covers the screen above the main window and comes back wi
   const lockHandle = await switchToOverlay("lock");
   await waitFor("the lock screen", () => driver.findElement(By.css("h1")).getText().then((t) => t === "Step away now."));
   await driver.executeScript("window.__kovaPageLoads = (window.__kovaPageLoads ?? 0) + 1;");
-  await screenshotScreen("lock-overlay", lock, isDark);
+  await screenshotScreen("lock-overlay", lock, showsLightText);
 
   await driver.findElement(By.xpath("//button[normalize-space()='Release for now']")).click();
   await waitFor("the lock overlay to hide", async () => !(await windowInfo(lock.id)).mapped);
