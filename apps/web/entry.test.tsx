@@ -1,6 +1,9 @@
 import { act } from "@testing-library/react";
-import { describe, expect, it } from "vitest";
+import { describe, expect, it, vi } from "vitest";
 import { mountPage } from "./entry";
+
+// The app root reaches for the service as soon as it mounts; here only the choice of screen matters.
+vi.mock("./shell/AppRoot", () => ({ AppRoot: () => <main data-app-root="" /> }));
 
 describe("mountPage", () => {
   it("stops when the root element is missing", () => {
@@ -20,5 +23,6 @@ describe("mountPage", () => {
     const root = document.getElementById("root");
     expect(root?.childElementCount).toBeGreaterThan(0);
     expect(root?.querySelector("[data-overlay-mode]")?.getAttribute("data-overlay-mode") ?? null).toBe(overlay);
+    expect(root?.querySelector("[data-app-root]") !== null).toBe(overlay === null);
   });
 });
