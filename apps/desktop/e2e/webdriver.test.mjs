@@ -9,6 +9,7 @@ import { after, before, test } from "node:test";
 import { Builder, By, Capabilities, Key } from "selenium-webdriver";
 
 import {
+  clickTrayItem,
   kovaBinary,
   repo,
   stackingOrder,
@@ -307,4 +308,22 @@ test("outside addresses go to the system's handler and the window stays on the a
   ]);
   assert.equal(await driver.getCurrentUrl(), pageAddress);
   assert.equal((await driver.getAllWindowHandles()).length, 3);
+});
+
+// Last, since it ends the program: quitting from the tray also removes an overlay that is on screen.
+test("Quit Kova from the tray ends the program while the lock overlay is up", async () => {
+  assert.deepEqual(await invoke("show_lock_overlay"), { ok: true, value: null });
+  const lock = await hostWindow("Kova Sleep Protection");
+  await waitFor("the lock overlay on screen", async () => (await windowInfo(lock.id)).mapped);
+  const tray = await waitFor("the tray icon to register", () => services.trayItem(), 30_000);
+
+  await clickTrayItem(tray, "Quit Kova");
+  // The driver may not reap its child at once: an exited process that is still listed counts as ended.
+  const running = () => {
+    const status = `/proc/${kovaPid}/status`;
+    return existsSync(status) && !/^State:\s+Z/m.test(readFileSync(status, "utf8"));
+  };
+  await waitFor("Kova to end", () => !running(), 15_000);
+  assert.deepEqual((await listWindows()).filter((window) => window.pid === kovaPid), []);
+  kovaPid = undefined;
 });
