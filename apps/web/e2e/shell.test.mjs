@@ -158,6 +158,9 @@ describe("layout", () => {
     await onboarding.getByRole("heading", { name: "Calibration" }).waitFor();
     await assertAccessible(onboarding, "/onboarding");
     await keepScreenshot(onboarding, "onboarding-wide");
+    // A newcomer on the start page finds the way to sign-up while the calibration is not there yet.
+    await onboarding.getByRole("link", { name: "Sign in or create an account" }).click();
+    await onboarding.waitForURL(`${web.origin}/login`);
   });
 
   test("the rail collapses to 64 px and expands again", async () => {

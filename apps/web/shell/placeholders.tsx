@@ -1,13 +1,16 @@
+import type { ReactNode } from "react";
+import { Link } from "react-router";
 import { Card, Eyebrow } from "./kit";
 import "./placeholders.css";
 
 // Stand-ins for the views that come with their own features; each route swaps its stand-in for the real view.
-function PlaceholderView({ eyebrow, title }: { eyebrow: string; title: string }) {
+function PlaceholderView({ eyebrow, title, children }: { eyebrow: string; title: string; children?: ReactNode }) {
   return (
     <Card className="placeholder-view">
       <Eyebrow>{eyebrow}</Eyebrow>
       <h1 className="type-h2 placeholder-title">{title}</h1>
       <p className="type-small-body placeholder-note">This view is on its way.</p>
+      {children}
     </Card>
   );
 }
@@ -35,7 +38,13 @@ export function ConnectorsPlaceholder() {
 export function CalibrationPlaceholder() {
   return (
     <main className="full-window-center placeholder-page surface-ethereal">
-      <PlaceholderView eyebrow="Onboarding" title="Calibration" />
+      {/* The start page for everyone not yet onboarded, so until the calibration arrives it leads on to the rest. */}
+      <PlaceholderView eyebrow="Onboarding" title="Calibration">
+        <nav className="placeholder-links" aria-label="Meanwhile">
+          <Link to="/login">Sign in or create an account</Link>
+          <Link to="/coach">Open Kova</Link>
+        </nav>
+      </PlaceholderView>
     </main>
   );
 }
