@@ -34,6 +34,34 @@ async function waitForPath(page, expected) {
   await page.waitForURL((url) => url.pathname + url.search === expected);
 }
 
+// The menu's box once its entrance has finished and it has followed the last resize; a busy machine may take
+// a few frames for either, so this waits for the box to stay put rather than for a fixed time.
+async function settledMenuPlacement(page) {
+  const measure = () =>
+    page.evaluate(() => {
+      const button = document.querySelector("button[aria-haspopup='menu']").getBoundingClientRect();
+      const menu = document.querySelector("[role='menu']");
+      const box = menu.getBoundingClientRect();
+      return {
+        moving: menu.getAnimations().some((animation) => animation.playState === "running"),
+        buttonRight: Math.round(button.right),
+        buttonBottom: Math.round(button.bottom),
+        menuLeft: Math.round(box.left),
+        menuBottom: Math.round(box.bottom),
+        menuWidth: Math.round(box.width),
+      };
+    });
+  const deadline = Date.now() + 5000;
+  let previous = await measure();
+  for (;;) {
+    await page.waitForTimeout(50);
+    const current = await measure();
+    const still = !current.moving && JSON.stringify(current) === JSON.stringify(previous);
+    if ((still && current.menuBottom === current.buttonBottom) || Date.now() > deadline) return current;
+    previous = current;
+  }
+}
+
 async function openAs(account, viewport = WIDE_VIEWPORT) {
   const page = await browser.freshPage(viewport);
   if (account) await signInBrowser(browser.context, service.url, account);
@@ -216,11 +244,10 @@ describe("layout", () => {
     const menu = page.getByRole("menu", { name: "Account menu" });
     for (const height of [820, 640]) {
       await page.setViewportSize({ width: 1180, height });
-      await page.waitForTimeout(100);
-      const [buttonBox, menuBox] = [await button.boundingBox(), await menu.boundingBox()];
-      assert.equal(Math.round(menuBox.x), Math.round(buttonBox.x + buttonBox.width + 10));
-      assert.equal(Math.round(menuBox.y + menuBox.height), Math.round(buttonBox.y + buttonBox.height));
-      assert.equal(Math.round(menuBox.width), 256);
+      const placement = await settledMenuPlacement(page);
+      assert.equal(placement.menuLeft, placement.buttonRight + 10);
+      assert.equal(placement.menuBottom, placement.buttonBottom);
+      assert.equal(placement.menuWidth, 256);
     }
     await page.keyboard.press("Escape");
     assert.equal(await menu.count(), 0);
