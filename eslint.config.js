@@ -5,6 +5,21 @@ import { createTypeScriptImportResolver } from "eslint-import-resolver-typescrip
 import globals from "globals";
 import tseslint from "typescript-eslint";
 
+// Views keep out of each other's insides (another view is reached only through its index.ts), and the
+// service client and the desktop bridge know nothing of the views or the shell.
+const views = ["coach", "calibration", "today", "goals", "settings"];
+const featureBoundaries = [
+  ...views.flatMap((view) =>
+    views
+      .filter((other) => other !== view)
+      .map((other) => ({ target: `./apps/web/${view}`, from: `./apps/web/${other}`, except: ["./index.ts"] })),
+  ),
+  ...["service", "desktop"].map((core) => ({
+    target: `./apps/web/${core}`,
+    from: ["./apps/web/shell", ...views.map((view) => `./apps/web/${view}`)],
+  })),
+];
+
 export default tseslint.config(
   { ignores: ["build/**", "node_modules/**", "**/dist/**"] },
   js.configs.recommended,
@@ -22,6 +37,7 @@ export default tseslint.config(
     rules: {
       ...reactHooks.configs.recommended.rules,
       "import-x/no-cycle": "error",
+      "import-x/no-restricted-paths": ["error", { zones: featureBoundaries }],
       "@typescript-eslint/no-unused-vars": ["error", { argsIgnorePattern: "^_" }],
     },
   },

@@ -1,0 +1,5 @@
+import { PlaceholderView } from "../shell/placeholders";
+
+export default function GoalsView() {
+  return <PlaceholderView eyebrow="Goals" title="Goals" />;
+}
