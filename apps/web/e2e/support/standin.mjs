@@ -8,9 +8,10 @@ import { repoRoot } from "./paths.mjs";
 const STANDIN_BINARY = process.env.KOVA_STANDIN_BINARY ?? path.join(repoRoot, "build/standin/kova-standin");
 const READY_TIMEOUT_MS = 15_000;
 
-export async function startStandin(port) {
+/** `flags` go to the stand-in as given, e.g. ["--reply-pace-ms", "400"] for a test that needs slow replies. */
+export async function startStandin(port, flags = []) {
   const dataDir = await mkdtemp(path.join(tmpdir(), "kova-e2e-standin-"));
-  const child = spawn(STANDIN_BINARY, ["--port", String(port), "--data-dir", dataDir], {
+  const child = spawn(STANDIN_BINARY, ["--port", String(port), "--data-dir", dataDir, ...flags], {
     stdio: ["ignore", "pipe", "pipe"],
   });
   let output = "";
