@@ -7,6 +7,7 @@ NPM_BIN := node_modules/.bin
 
 .PHONY: help bootstrap web lint test test-web run bench standin test-standin test-e2e-browser
 .PHONY: display-check desktop test-desktop-unit test-desktop-e2e format-check run-desktop bench-host-startup bench-web
+.PHONY: install package test-package
 
 help:
 	@echo "make run   - install what is missing, build, start the stand-in service and open Kova"
@@ -50,6 +51,21 @@ desktop: web
 	cmake -S apps/desktop -B $(BUILD)/desktop -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 	cmake --build $(BUILD)/desktop -j2 --target kova
 
+PREFIX ?= /usr/local
+
+# Kova into PREFIX: the executable, its menu entry, AppStream metainfo and icons (DESTDIR honoured).
+install: desktop
+	cmake --install $(BUILD)/desktop --prefix $(PREFIX)
+
+# The Debian package (build/desktop/package/kova_*.deb), which also starts Kova at login.
+package: desktop
+	cd $(BUILD)/desktop && cpack -G DEB >/dev/null
+	@ls $(BUILD)/desktop/package/*.deb
+
+# The package's metadata and contents, read back with dpkg-deb.
+test-package: package
+	node --test apps/desktop/packaging/package.test.mjs
+
 # The host's rules against the recording fake shell: sanitizer build, no GTK needed.
 test-desktop-unit: bootstrap
 	cmake -S apps/desktop -B $(BUILD)/desktop-tests -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKOVA_BUILD_APP=OFF -DKOVA_BUILD_TESTS=ON -DKOVA_SANITIZE=ON >/dev/null
@@ -87,4 +103,4 @@ bench-host-startup: desktop
 bench-web: bootstrap
 	node bench/stream-reader.mjs
 
-test: lint test-web test-standin format-check test-desktop-unit test-desktop-e2e test-e2e-browser
+test: lint test-web test-standin format-check test-desktop-unit test-desktop-e2e test-package test-e2e-browser

@@ -52,6 +52,9 @@ host::Result<std::unique_ptr<host::App>> GtkShell::build(const host::AppContext&
   if (context.assets == nullptr) {
     return Built::failure("no embedded files to serve");
   }
+  // The window class ("kova", "Kova") is what the menu entry's StartupWMClass names, whatever
+  // the executable is called.
+  g_set_prgname("kova");
   if (!gtk_init_check(nullptr, nullptr)) {
     return Built::failure("cannot open the display (Kova needs a graphical session)");
   }
