@@ -96,8 +96,8 @@ run: display-check standin
 	apps/standin-service/with-standin.sh $(MAKE) --no-print-directory run-desktop
 
 bench: bench-host-startup bench-web
-bench-host-startup: desktop
-	scripts/with-desktop-session.sh bench/host-startup.sh 5
+bench-host-startup: desktop standin
+	bench/host-startup.sh 5
 
 # How fast the UI reads the coach's streamed reply.
 bench-web: bootstrap

@@ -1,82 +1,96 @@
 #!/usr/bin/env bash
-# Cold start of the desktop host to the main page's load-finished, and the memory (PSS and RSS) of
-# the host with its WebKit processes once the page has loaded, over several runs.
-# Needs a display: run it under scripts/with-desktop-session.sh (as `make bench` does).
+# Cold start of Kova against the bare engine, as A/B pairs: WebKitGTK's own MiniBrowser on a small
+# static page (A), then Kova on its first page (B). Each run gets a fresh headless desktop session
+# and fresh WebKit data; the time runs from the start of the process to the first page's text on
+# screen, and the memory is the PSS of the whole process tree 3 s later. Prints every pair, the
+# B/A ratios and their medians, then the UI's first-page bytes and the executable's size.
+# Kova talks to a stand-in service on its built-in address (127.0.0.1:8000), inside a private
+# network namespace when the machine allows one, so nothing else on the machine is in the way.
 #
-#   bench/host-startup.sh [RUNS]   (default 5)
+#   bench/host-startup.sh [PAIRS]   (default 5)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-runs=${1:-5}
+pairs=${1:-5}
 kova=build/desktop/kova
-settle_seconds=2
-[ -x "$kova" ] || { echo "host-startup: build the host first (make desktop)" >&2; exit 2; }
-[ -n "${DISPLAY:-}" ] || { echo "host-startup: needs a display (scripts/with-desktop-session.sh $0)" >&2; exit 2; }
-
-work=$(mktemp -d -t kova-bench.XXXXXX)
-host=""
-cleanup() {
-  if [ -n "$host" ]; then kill "$host" 2>/dev/null || true; wait "$host" 2>/dev/null || true; fi
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-# The host and every process below it (the WebKit web and network processes).
-process_tree() {
-  local pid=$1 child
-  echo "$pid"
-  for child in $(cat /proc/"$pid"/task/*/children 2>/dev/null); do process_tree "$child"; done
-}
-
-# Sum of one smaps_rollup field over the tree, in KiB.
-memory_kib() {
-  local field=$1 total=0 pid value
-  for pid in $(process_tree "$host"); do
-    value=$(awk -v f="$field:" '$1 == f { print $2 }' /proc/"$pid"/smaps_rollup 2>/dev/null || true)
-    total=$((total + ${value:-0}))
-  done
-  echo "$total"
-}
-
-startup_ms=() pss_mib=() rss_mib=() processes=()
-for ((run = 1; run <= runs; run++)); do
-  # Fresh data and cache folders each run, so nothing WebKit stored helps the next start.
-  export XDG_DATA_HOME="$work/data-$run" XDG_CACHE_HOME="$work/cache-$run"
-  log="$work/run-$run.log"
-  : >"$log"
-  start=$(date +%s%N)
-  "$kova" --log-page-loads 2>"$log" &
-  host=$!
-  deadline=$((SECONDS + 30))
-  until grep -q "page loaded in window main" "$log"; do
-    if [ "$SECONDS" -ge "$deadline" ] || ! kill -0 "$host" 2>/dev/null; then
-      echo "host-startup: run $run: the main page did not load" >&2
-      cat "$log" >&2
-      exit 1
-    fi
-    sleep 0.005
-  done
-  end=$(date +%s%N)
-  startup_ms+=($(((end - start) / 1000000)))
-  sleep "$settle_seconds"
-  pss_mib+=($(($(memory_kib Pss) / 1024)))
-  rss_mib+=($(($(memory_kib Rss) / 1024)))
-  processes+=($(process_tree "$host" | wc -l))
-  kill "$host"
-  wait "$host" 2>/dev/null || true
-  host=""
+standin=build/standin/kova-standin
+bare_browser=${KOVA_BARE_BROWSER:-/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser}
+settle_seconds=3
+for program in "$kova" "$standin" "$bare_browser"; do
+  [ -x "$program" ] || { echo "host-startup: $program is missing (make desktop standin; Debian libwebkit2gtk-4.1-0)" >&2; exit 2; }
 done
 
-summary() {
-  local name=$1 unit=$2
-  shift 2
-  sort -n <<<"$(printf '%s\n' "$@")" | awk -v name="$name" -v unit="$unit" '
-    { v[NR] = $1 }
-    END { printf "%-40s min %6d  median %6d  max %6d %s\n", name, v[1], v[int((NR + 1) / 2)], v[NR], unit }'
+if [ -z "${KOVA_BENCH_IN_NAMESPACE:-}" ]; then
+  for namespace in "unshare --net" "unshare --net --map-root-user"; do
+    if $namespace true 2>/dev/null; then KOVA_BENCH_IN_NAMESPACE=1 exec $namespace "$0" "$@"; fi
+  done
+fi
+if [ -n "${KOVA_BENCH_IN_NAMESPACE:-}" ]; then
+  ip link set lo up
+else
+  echo "host-startup: no private network namespace here; the stand-in uses port 8000 of this machine"
+fi
+
+work=$(mktemp -d -t kova-bench.XXXXXX)
+trap 'rm -rf "$work"' EXIT
+cp bench/bare-page.html "$work/"
+
+# one_start NAME COMMAND...: one cold start in its own session; appends its JSON figures to NAME.
+one_start() {
+  local name=$1 screen
+  shift
+  screen=$(mktemp -d -p "$work")
+  KOVA_XVFB_FBDIR=$screen scripts/with-desktop-session.sh \
+    python3 bench/startup_probe.py "$screen/Xvfb_screen0" "$settle_seconds" -- "$@" \
+    2>"$work/$name.log" | grep '^{' >>"$work/$name.jsonl" || {
+    echo "host-startup: a start of $name failed:" >&2
+    cat "$work/$name.log" >&2
+    exit 1
+  }
 }
 
-echo "kova host start-up, $runs runs (page cache warm, WebKit data and cache fresh each run)"
-summary "exec to main page load-finished" ms "${startup_ms[@]}"
-summary "PSS, host + WebKit processes (${settle_seconds} s after load)" MiB "${pss_mib[@]}"
-summary "RSS, host + WebKit processes" MiB "${rss_mib[@]}"
-summary "processes in the tree" "" "${processes[@]}"
+service_port=8000
+answers() { (exec 3<>"/dev/tcp/127.0.0.1/$service_port") 2>/dev/null; }
+if answers; then
+  echo "host-startup: using the service already listening on port $service_port"
+else
+  "$standin" --port "$service_port" --data-dir "$work" >"$work/standin.log" 2>&1 &
+  service=$!
+  trap 'kill "$service" 2>/dev/null; wait "$service" 2>/dev/null; rm -rf "$work"' EXIT
+  until answers; do
+    kill -0 "$service" 2>/dev/null || { cat "$work/standin.log" >&2; exit 1; }
+    sleep 0.1
+  done
+fi
+
+echo "Start-up, A = bare MiniBrowser on a static page, B = Kova; $pairs interleaved pairs ($(nproc) cores, load $(cut -d' ' -f1-3 /proc/loadavg))"
+for ((pair = 1; pair <= pairs; pair++)); do
+  one_start bare "$bare_browser" "file://$work/bare-page.html"
+  one_start kova "$kova"
+  printf '  pair %d done\n' "$pair"
+done
+
+python3 - "$work/bare.jsonl" "$work/kova.jsonl" <<'REPORT'
+import json, statistics, sys
+bare, kova = ([json.loads(line) for line in open(path)] for path in sys.argv[1:3])
+print(f"{'pair':>4} {'A paint ms':>11} {'B paint ms':>11} {'B/A':>6} {'A PSS MiB':>10} {'B PSS MiB':>10} {'B/A':>6} {'A procs':>7} {'B procs':>7}")
+paint_ratios, pss_ratios = [], []
+for pair, (a, b) in enumerate(zip(bare, kova), 1):
+    paint_ratios.append(b["paint_ms"] / a["paint_ms"])
+    pss_ratios.append(b["pss_kib"] / a["pss_kib"])
+    print(f"{pair:>4} {a['paint_ms']:>11.0f} {b['paint_ms']:>11.0f} {paint_ratios[-1]:>6.2f}"
+          f" {a['pss_kib'] / 1024:>10.0f} {b['pss_kib'] / 1024:>10.0f} {pss_ratios[-1]:>6.2f}"
+          f" {a['processes']:>7} {b['processes']:>7}")
+median = statistics.median
+print(f"median start->paint  A {median(r['paint_ms'] for r in bare):.0f} ms  B {median(r['paint_ms'] for r in kova):.0f} ms"
+      f"  B/A per pair {median(paint_ratios):.2f}  (goal <= 1.10)")
+print(f"median PSS           A {median(r['pss_kib'] for r in bare) / 1024:.0f} MiB  B {median(r['pss_kib'] for r in kova) / 1024:.0f} MiB"
+      f"  B/A per pair {median(pss_ratios):.2f}  (goal <= 1.00)")
+print(f"median RSS           A {median(r['rss_kib'] for r in bare) / 1024:.0f} MiB  B {median(r['rss_kib'] for r in kova) / 1024:.0f} MiB")
+REPORT
+echo
+node bench/first-page-bytes.mjs
+echo
+size() { numfmt --to=iec-i --suffix=B --format=%.1f "$(stat -c %s "$1")"; }
+strip -o "$work/kova-stripped" "$kova"
+echo "executable $kova: $(size "$kova"), $(size "$work/kova-stripped") stripped"

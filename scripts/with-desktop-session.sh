@@ -41,7 +41,8 @@ wait_for() {
   done
 }
 
-Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$session_dir/display" \
+# KOVA_XVFB_FBDIR: where Xvfb keeps its screen as a file, for benchmarks that watch it paint.
+Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp ${KOVA_XVFB_FBDIR:+-fbdir "$KOVA_XVFB_FBDIR"} 3>"$session_dir/display" \
   >"$session_dir/xvfb.log" 2>&1 &
 pids+=($!)
 wait_for 15 "Xvfb" test -s "$session_dir/display"
