@@ -4,7 +4,8 @@
 
 namespace kova::host {
 
-int run(Shell& shell, const AppContext& context, const RegisterParts& register_parts) {
+int run(Shell& shell, const AppContext& context, const RegisterParts& register_parts,
+        StartMode mode) {
   shell.add_notifications();
   shell.add_url_opener();
   if (register_parts) {
@@ -12,11 +13,13 @@ int run(Shell& shell, const AppContext& context, const RegisterParts& register_p
   }
   shell.set_window_event_handler(handle_window_event);
 
-  Result<std::unique_ptr<App>> app = shell.build(context);
+  AppContext started = context;
+  apply_start_mode(started, mode);
+  Result<std::unique_ptr<App>> app = shell.build(started);
   if (!app.ok()) {
     throw StartupError{"failed to build the application: " + app.error()};
   }
-  return app.value()->run(handle_run_event);
+  return app.value()->run(run_event_handler(mode));
 }
 
 }  // namespace kova::host

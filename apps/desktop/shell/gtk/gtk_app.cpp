@@ -37,6 +37,10 @@ GtkApp::~GtkApp() {
 
 int GtkApp::run(host::RunEventHandler on_run_event) {
   on_run_event_ = std::move(on_run_event);
+  // A login start while Kova already runs must not pull its window up.
+  if (options_.background && g_application_get_is_remote(G_APPLICATION(application_))) {
+    return 0;
+  }
   // In a second launch this only asks the running instance to activate, then returns 0.
   const int status = g_application_run(G_APPLICATION(application_), 0, nullptr);
   return exit_code_.value_or(status);

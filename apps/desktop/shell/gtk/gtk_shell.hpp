@@ -15,6 +15,8 @@ struct ShellOptions {
   bool log_page_loads = false;
   // Lets WebDriver (WebKitWebDriver) drive the windows; off unless asked for.
   bool automation = false;
+  // Started for the tray only: a second launch like this one leaves the running Kova alone.
+  bool background = false;
 };
 
 // The handlers the host registered before building.
