@@ -1,7 +1,7 @@
 import { useEffect, useRef, useState } from "react";
 import { getDeviceCapabilities, getLocalScreenTimeSummary, type DeviceCapabilities } from "../desktop/bridge";
 import type { ScreenTimeSummary } from "../service/screentime";
-import { localToday } from "./localToday";
+import { localDateKey } from "../shell/dates";
 import { Chip } from "../shell/kit";
 import { BrandTile } from "./BrandTile";
 import { ConnectorAction, ConnectorCard } from "./ConnectorCard";
@@ -74,7 +74,7 @@ export function ScreenTimeCard() {
     const run = beginRun();
     setReading("reading");
     try {
-      const read = await withinLimit(getLocalScreenTimeSummary(localToday(), READ_DAYS));
+      const read = await withinLimit(getLocalScreenTimeSummary(localDateKey(), READ_DAYS));
       if (!run.isCurrent()) return;
       if (read) setSummary(read);
       setReading("idle");
