@@ -87,6 +87,13 @@ print(f"median start->paint  A {median(r['paint_ms'] for r in bare):.0f} ms  B {
 print(f"median PSS           A {median(r['pss_kib'] for r in bare) / 1024:.0f} MiB  B {median(r['pss_kib'] for r in kova) / 1024:.0f} MiB"
       f"  B/A per pair {median(pss_ratios):.2f}  (goal <= 1.00)")
 print(f"median RSS           A {median(r['rss_kib'] for r in bare) / 1024:.0f} MiB  B {median(r['rss_kib'] for r in kova) / 1024:.0f} MiB")
+for side, runs in (("A", bare), ("B", kova)):
+    by_kind = {}
+    for run in runs:
+        for process, kib in run["pss_kib_by_process"].items():
+            by_kind.setdefault(process.rsplit(" ", 1)[0], []).append(kib)
+    print(f"median PSS by process, {side}: " + ", ".join(
+        f"{kind} {median(values) / 1024:.0f} MiB" for kind, values in by_kind.items()))
 REPORT
 echo
 node bench/first-page-bytes.mjs

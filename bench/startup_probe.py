@@ -64,6 +64,14 @@ def process_tree(pid):
     return tree
 
 
+def process_name(pid):
+    try:
+        with open(f"/proc/{pid}/comm") as comm:
+            return f"{comm.read().strip()} {pid}"
+    except OSError:
+        return str(pid)
+
+
 def memory_kib(pids, field):
     total = 0
     for pid in pids:
@@ -104,6 +112,7 @@ def main():
             "pss_kib": memory_kib(tree, "Pss"),
             "rss_kib": memory_kib(tree, "Rss"),
             "processes": len(tree),
+            "pss_kib_by_process": {process_name(pid): memory_kib([pid], "Pss") for pid in tree},
         }))
     finally:
         os.killpg(program.pid, signal.SIGTERM)
