@@ -83,8 +83,8 @@ GtkHostWindow::GtkHostWindow(GtkApplication* application, WebKitWebContext* web_
                                            "user-content-manager", content_manager,
                                            "is-controlled-by-automation", automated, nullptr));
   g_object_unref(content_manager);
-  // Composited rendering with no GPU to count on costs about 75 MB in each web process, a quarter of
-  // Kova's memory, for a flat UI (backdrop blurs are the one thing it draws only when composited).
+  // Composited rendering with no GPU to count on costs about 75 MB in each web process, a quarter
+  // of Kova's memory, for a flat UI (backdrop blurs are the one thing drawn only when composited).
   webkit_settings_set_hardware_acceleration_policy(webkit_web_view_get_settings(web_view_),
                                                    WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
   prepare_view(web_view_);
