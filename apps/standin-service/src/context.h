@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "dashboard_sources.h"
 #include "store.h"
 #include "time_text.h"
 
@@ -19,6 +20,8 @@ struct StandinSettings {
   std::chrono::milliseconds replyPace{35};
   // Web origins besides the loopback ones that connection pages may report back to.
   std::vector<std::string> extraAppOrigins;
+  // Dashboard dates whose missing sources tests fix instead of leaving them to chance.
+  FixedSources missingSources;
 };
 
 // Where WhatsApp codes go; the stand-in prints them, as a development SMS backend does.

@@ -1,5 +1,6 @@
 #include "dashboard.h"
 
+#include <algorithm>
 #include <array>
 #include <sstream>
 #include <vector>
@@ -31,17 +32,16 @@ std::string utcAt(sys_days day, int minutes) {
   return formatUtc(TimePoint(day) + std::chrono::minutes(minutes));
 }
 
-// Which sources a day lacks, decided once per user and day.
-struct MissingSources {
-  bool garmin;
-  bool screentime;
-  bool calendar;
-  bool strava;
-};
-
-MissingSources missingOn(const std::string& userId, sys_days day) {
+// Which sources a day lacks, decided once per user and day unless fixed for the date.
+MissingSources missingOn(const std::string& userId, sys_days day, const FixedSources& fixed) {
+  if (const auto found = fixed.find(day); found != fixed.end()) return found->second;
   SeededNumbers numbers(daySeed(userId, day, "sources"));
-  return {numbers.chance(8), numbers.chance(15), numbers.chance(15), numbers.chance(20)};
+  MissingSources missing;
+  missing.garmin = numbers.chance(8);
+  missing.screentime = numbers.chance(15);
+  missing.calendar = numbers.chance(15);
+  missing.strava = numbers.chance(20);
+  return missing;
 }
 
 json activityOn(const std::string& userId, sys_days day) {
@@ -52,29 +52,32 @@ json activityOn(const std::string& userId, sys_days day) {
   const double minutes =
       run ? km * numbers.between(4.8, 6.2, 2) : km * numbers.between(1.8, 2.6, 2);
   const int start = numbers.between(6 * 60, 19 * 60);
-  return {{"name", run ? (start < 720 ? "Morning Run" : "Evening Run") : "Afternoon Ride"},
-          {"type", run ? "running" : "cycling"},
-          {"date", formatDate(day) + " " + clockText(start) + ":00"},
-          {"distance_km", km},
-          {"duration_min", std::round(minutes * 10) / 10},
-          {"averageHR", numbers.between(128, 158)},
-          {"maxHR", numbers.between(165, 188)},
-          {"vO2MaxValue", numbers.between(44, 52)},
-          {"aerobicTrainingEffect", numbers.between(2.0, 4.6, 1)},
-          {"anaerobicTrainingEffect", numbers.between(0.0, 2.5, 1)},
-          {"calories", numbers.between(280, 980)},
-          {"averageRunningCadenceInStepsPerMinute", run ? numbers.between(158, 180) : 0},
-          {"elevationGain", numbers.between(10, run ? 180 : 620)}};
+  json activity = {{"name", run ? (start < 720 ? "Morning Run" : "Evening Run") : "Afternoon Ride"},
+                   {"type", run ? "running" : "cycling"},
+                   {"date", formatDate(day) + " " + clockText(start) + ":00"},
+                   {"distance_km", km},
+                   {"duration_min", std::round(minutes * 10) / 10},
+                   {"averageHR", numbers.between(128, 158)},
+                   {"maxHR", numbers.between(165, 188)},
+                   {"vO2MaxValue", numbers.between(44, 52)},
+                   {"aerobicTrainingEffect", numbers.between(2.0, 4.6, 1)},
+                   {"anaerobicTrainingEffect", numbers.between(0.0, 2.5, 1)},
+                   {"calories", numbers.between(280, 980)},
+                   {"elevationGain", numbers.between(10, run ? 180 : 620)}};
+  // A ride has no running cadence: the member is left out rather than sent as 0.
+  if (run) activity["averageRunningCadenceInStepsPerMinute"] = numbers.between(158, 180);
+  return activity;
 }
 
-json garminSnapshot(const std::string& userId, sys_days day) {
-  if (missingOn(userId, day).garmin) {
+json garminSnapshot(const std::string& userId, sys_days day, const MissingSources& missing) {
+  if (missing.garmin) {
     return {{"daily_data", json::array()},
             {"recent_activities", json::array()},
             {"profile", json::object()}};
   }
   json daily = json::array();
   for (int back = 6; back >= 0; --back) daily.push_back(garminDay(userId, day - days(back)));
+  if (missing.watch) daily.back() = {{"date", formatDate(day)}};
   json activities = json::array();
   for (int back = 0; back < 14; ++back) {
     auto activity = activityOn(userId, day - days(back));
@@ -102,10 +105,12 @@ json garminSnapshot(const std::string& userId, sys_days day) {
             {"activeGoals",
              {{{"type", "steps"}, {"target", 10000}, {"current", steps}},
               {{"type", "weekly_runs"}, {"target", 3}, {"current", numbers.between(0, 3)}}}},
+            // In the order the watch reports them: 1K, 1 mile, 5K (seconds), longest run (metres).
             {"personalRecords",
-             {{{"type", "fastest_5k"}, {"value", numbers.between(1320, 1620)}},
-              {{"type", "fastest_10k"}, {"value", numbers.between(2800, 3400)}},
-              {{"type", "longest_run"}, {"value", numbers.between(15000, 30000)}}}},
+             {{{"type", "fastest_1k"}, {"value", numbers.between(210, 290)}},
+              {{"type", "fastest_mile"}, {"value", numbers.between(350, 480)}},
+              {{"type", "fastest_5k"}, {"value", numbers.between(1320, 1620)}},
+              {{"type", "longest_run"}, {"value", numbers.between(15000.0, 30000.0, 1)}}}},
             {"hydrationMl", numbers.between(900, 2600)},
             {"hydrationGoalMl", 2500}}}};
 }
@@ -117,15 +122,25 @@ json appUsage(const std::string& name, const std::string& category, int minutes)
           {"formatted", durationText(minutes)}};
 }
 
-json screenTime(const std::string& userId, sys_days day) {
-  if (missingOn(userId, day).screentime) return nullptr;
-  static const std::array<std::pair<const char*, const char*>, 6> apps = {{
-      {"Safari", "productivity"},
-      {"Slack", "communication"},
-      {"YouTube", "entertainment"},
-      {"Instagram", "social"},
-      {"Visual Studio Code", "developer"},
-      {"Messages", "communication"},
+// Most used first, as the Screen Time source lists them.
+json byMinutes(json apps) {
+  std::stable_sort(apps.begin(), apps.end(),
+                   [](const json& a, const json& b) { return a["minutes"] > b["minutes"]; });
+  return apps;
+}
+
+json screenTime(const std::string& userId, sys_days day, const MissingSources& missing) {
+  if (missing.screentime) return nullptr;
+  // Categories as the Screen Time source writes them; the last one is outside the colour table.
+  static const std::array<std::pair<const char*, const char*>, 8> apps = {{
+      {"Safari", "navegador"},
+      {"Slack", "mensajeria"},
+      {"YouTube", "entretenimiento"},
+      {"Instagram", "redes sociales"},
+      {"Visual Studio Code", "desarrollo"},
+      {"Mail", "comunicacion"},
+      {"Notion", "productividad"},
+      {"Chess", "juegos"},
   }};
   json daily = json::array();
   int todayMinutes = 0;
@@ -146,8 +161,8 @@ json screenTime(const std::string& userId, sys_days day) {
     top.push_back(appUsage(apps[i].first, apps[i].second, share * 6 + numbers.between(10, 90)));
   }
   return {{"daily", daily},
-          {"top_apps", top},
-          {"today_apps", today},
+          {"top_apps", byMinutes(top)},
+          {"today_apps", byMinutes(today)},
           {"total_today_min", todayMinutes},
           {"night_usage_min", numbers.between(0, 75)}};
 }
@@ -168,10 +183,15 @@ json calendarDay(const std::string& userId, sys_days day) {
   json freeSlots = json::array();
   int cursor = 8 * 60;
   int busy = 0;
-  const int count = weekend ? numbers.between(0, 1) : numbers.between(1, 6);
-  for (int i = 0; i < count && cursor < 17 * 60; ++i) {
-    const int start = cursor + numbers.between(0, 4) * 15;
-    const int length = numbers.between(1, 4) * 15 + 15;
+  // Now and then a weekday is packed with short meetings, more than the day box lists.
+  const bool packed = !weekend && numbers.chance(15);
+  const int count = packed    ? numbers.between(9, 11)
+                    : weekend ? numbers.between(0, 1)
+                              : numbers.between(1, 6);
+  const int lastStart = packed ? 19 * 60 : 17 * 60;
+  for (int i = 0; i < count && cursor < lastStart; ++i) {
+    const int start = cursor + numbers.between(0, packed ? 1 : 4) * 15;
+    const int length = packed ? 30 : numbers.between(1, 4) * 15 + 15;
     if (start > cursor + 29) {
       freeSlots.push_back({{"start", utcAt(day, cursor)},
                            {"end", utcAt(day, start)},
@@ -195,12 +215,13 @@ json calendarDay(const std::string& userId, sys_days day) {
     busy += length;
     cursor = start + length;
   }
-  if (cursor < 18 * 60) {
+  const int dayEnd = std::max(cursor, 18 * 60);
+  if (cursor < dayEnd) {
     freeSlots.push_back({{"start", utcAt(day, cursor)},
-                         {"end", utcAt(day, 18 * 60)},
+                         {"end", utcAt(day, dayEnd)},
                          {"start_time", clockText(cursor)},
-                         {"end_time", clockText(18 * 60)},
-                         {"duration_min", 18 * 60 - cursor}});
+                         {"end_time", clockText(dayEnd)},
+                         {"duration_min", dayEnd - cursor}});
   }
   static const std::array<const char*, 7> names = {"Sunday",   "Monday", "Tuesday", "Wednesday",
                                                    "Thursday", "Friday", "Saturday"};
@@ -220,10 +241,15 @@ json weekdayLoad(const std::string& name, double events, double minutes) {
   return {{"weekday", name}, {"avg_events", events}, {"avg_busy_minutes", minutes}};
 }
 
-json calendar(const std::string& userId, sys_days day) {
-  if (missingOn(userId, day).calendar) return nullptr;
+// More days ahead than the strip shows, so its cap can be seen.
+constexpr int kCalendarDaysAhead = 10;
+
+json calendar(const std::string& userId, sys_days day, const MissingSources& missing) {
+  if (missing.calendar) return nullptr;
   json next = json::array();
-  for (int ahead = 1; ahead <= 3; ++ahead) next.push_back(calendarDay(userId, day + days(ahead)));
+  for (int ahead = 1; ahead <= kCalendarDaysAhead; ++ahead) {
+    next.push_back(calendarDay(userId, day + days(ahead)));
+  }
   json week = json::array();
   SeededNumbers numbers(userId + "|weekly-pattern");
   for (const auto* name : {"Monday", "Tuesday", "Wednesday", "Thursday", "Friday"}) {
@@ -248,8 +274,31 @@ json totals(int count, double metres, double seconds, double climb) {
           {"elevation_gain_m", climb}};
 }
 
-json strava(const std::string& userId, sys_days day) {
-  if (missingOn(userId, day).strava) return nullptr;
+// Year-to-date running as a rule; some days carry only the totals each fallback of the view needs.
+json stravaStats(const std::string& userId, sys_days day, const json& recentRuns) {
+  SeededNumbers numbers(userId + "|strava-stats");
+  json stats = {
+      {"recent_run_totals", recentRuns},
+      {"ytd_run_totals", totals(numbers.between(60, 140), numbers.between(500e3, 1400e3, 0),
+                                numbers.between(180e3, 500e3, 0), numbers.between(4e3, 9e3, 0))},
+      {"all_run_totals", totals(numbers.between(300, 700), numbers.between(2500e3, 6000e3, 0),
+                                numbers.between(900e3, 2200e3, 0), numbers.between(20e3, 50e3, 0))},
+      {"recent_ride_totals", nullptr},
+      {"ytd_ride_totals", totals(numbers.between(10, 60), numbers.between(300e3, 1800e3, 0),
+                                 numbers.between(40e3, 250e3, 0), numbers.between(3e3, 15e3, 0))},
+      {"all_ride_totals", nullptr},
+      {"biggest_ride_distance_m", numbers.between(80e3, 160e3, 0)},
+      {"biggest_climb_elevation_gain_m", numbers.between(400, 1400)}};
+  const int variant = SeededNumbers(daySeed(userId, day, "strava-totals")).between(1, 100);
+  if (variant > 70) stats["ytd_run_totals"] = totals(0, 0, 0, 0);  // a new year, no run yet
+  if (variant > 80) stats["all_run_totals"] = nullptr;             // never ran: riding totals
+  if (variant > 90) stats["ytd_ride_totals"] = nullptr;            // no totals at all
+  if (variant > 95) return nullptr;                                // stats not granted
+  return stats;
+}
+
+json strava(const std::string& userId, sys_days day, const MissingSources& missing) {
+  if (missing.strava) return nullptr;
   json recent = json::array();
   json latest = nullptr;
   double metres = 0;
@@ -290,7 +339,6 @@ json strava(const std::string& userId, sys_days day) {
   if (runs > 0) bySport["Run"] = totals(runs, metres * 0.4, seconds * 0.5, climb * 0.3);
   if (count > runs)
     bySport["Ride"] = totals(count - runs, metres * 0.6, seconds * 0.5, climb * 0.7);
-  SeededNumbers numbers(userId + "|strava-stats");
   return {
       {"athlete",
        {{"id", static_cast<std::int64_t>(stableSeed(userId) % 90000000 + 10000000)},
@@ -310,19 +358,7 @@ json strava(const std::string& userId, sys_days day) {
         {"moving_time_s", seconds},
         {"elevation_gain_m", climb},
         {"by_sport", bySport}}},
-      {"stats",
-       {{"recent_run_totals", totals(runs, metres * 0.4, seconds * 0.5, climb * 0.3)},
-        {"ytd_run_totals", totals(numbers.between(60, 140), numbers.between(500e3, 1400e3, 0),
-                                  numbers.between(180e3, 500e3, 0), numbers.between(4e3, 9e3, 0))},
-        {"all_run_totals",
-         totals(numbers.between(300, 700), numbers.between(2500e3, 6000e3, 0),
-                numbers.between(900e3, 2200e3, 0), numbers.between(20e3, 50e3, 0))},
-        {"recent_ride_totals", nullptr},
-        {"ytd_ride_totals", totals(numbers.between(10, 60), numbers.between(300e3, 1800e3, 0),
-                                   numbers.between(40e3, 250e3, 0), numbers.between(3e3, 15e3, 0))},
-        {"all_ride_totals", nullptr},
-        {"biggest_ride_distance_m", numbers.between(80e3, 160e3, 0)},
-        {"biggest_climb_elevation_gain_m", numbers.between(400, 1400)}}},
+      {"stats", stravaStats(userId, day, totals(runs, metres * 0.4, seconds * 0.5, climb * 0.3))},
       {"scopes", {"read", "activity:read_all"}}};
 }
 
@@ -375,12 +411,13 @@ json garminDay(const std::string& userId, sys_days day) {
           {"trainingLoadLabel", "Optimal"}};
 }
 
-json dashboardSnapshot(const std::string& userId, sys_days day) {
+json dashboardSnapshot(const std::string& userId, sys_days day, const FixedSources& fixed) {
+  const auto missing = missingOn(userId, day, fixed);
   return {{"date", formatDate(day)},
-          {"garmin", garminSnapshot(userId, day)},
-          {"screentime", screenTime(userId, day)},
-          {"calendar", calendar(userId, day)},
-          {"strava", strava(userId, day)}};
+          {"garmin", garminSnapshot(userId, day, missing)},
+          {"screentime", screenTime(userId, day, missing)},
+          {"calendar", calendar(userId, day, missing)},
+          {"strava", strava(userId, day, missing)}};
 }
 
 }  // namespace kova

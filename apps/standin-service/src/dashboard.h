@@ -4,12 +4,15 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "dashboard_sources.h"
+
 namespace kova {
 
 // A plausible DashboardSnapshot for one user and day, the same on every call. Some days lack
 // a source (no Screen Time, calendar or Strava, or an empty Garmin record) so every empty
-// state can be seen.
-nlohmann::json dashboardSnapshot(const std::string& userId, std::chrono::sys_days day);
+// state can be seen; `fixed` names exactly what given dates lack.
+nlohmann::json dashboardSnapshot(const std::string& userId, std::chrono::sys_days day,
+                                 const FixedSources& fixed = {});
 
 // The Garmin day record of one user and date; also read by the coach's tools.
 nlohmann::json garminDay(const std::string& userId, std::chrono::sys_days day);

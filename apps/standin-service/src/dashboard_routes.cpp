@@ -16,7 +16,7 @@ void addDashboardRoutes(Router& router, ServiceContext& context) {
                  if (!asked) throw badRequest("date must be a calendar date written YYYY-MM-DD.");
                  day = *asked;
                }
-               sendJson(response, dashboardSnapshot(user.id, day));
+               sendJson(response, dashboardSnapshot(user.id, day, context.settings.missingSources));
              });
 }
 

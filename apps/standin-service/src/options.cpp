@@ -18,6 +18,22 @@ int parseNumber(const std::string& flag, const std::string& text, int low, int h
   return value;
 }
 
+// "YYYY-MM-DD:garmin,strava" or "YYYY-MM-DD:none".
+void addMissingSources(StandinSettings& settings, const std::string& text) {
+  const auto colon = text.find(':');
+  const auto day = parseDate(std::string_view(text).substr(0, colon));
+  const auto missing = colon == std::string::npos
+                           ? std::nullopt
+                           : parseMissingSources(std::string_view(text).substr(colon + 1));
+  if (!day || !missing) {
+    throw std::invalid_argument(
+        "--missing-sources expects YYYY-MM-DD:LIST, LIST being \"none\" or any of garmin, watch, "
+        "screentime, calendar, strava separated by commas; got \"" +
+        text + "\"");
+  }
+  settings.missingSources[*day] = *missing;
+}
+
 }  // namespace
 
 std::filesystem::path defaultDataDir() {
@@ -51,6 +67,8 @@ Options parseOptions(const std::vector<std::string>& arguments) {
       options.settings.replyPace = std::chrono::milliseconds(parseNumber(flag, value(), 0, 5000));
     } else if (flag == "--app-origin") {
       options.settings.extraAppOrigins.push_back(value());
+    } else if (flag == "--missing-sources") {
+      addMissingSources(options.settings, value());
     } else {
       throw std::invalid_argument("unknown option " + flag);
     }
@@ -71,6 +89,8 @@ Usage: kova-standin [options]
   --refused-garmin-password PW   Garmin password the stand-in refuses (default wrong-password)
   --reply-pace-ms N              pause between streamed pieces of a coach reply (default 35)
   --app-origin ORIGIN            another web origin allowed to call the service (repeatable)
+  --missing-sources DATE:LIST    the dashboard of DATE lacks exactly LIST: "none" or any of
+                                 garmin, watch, screentime, calendar, strava (repeatable)
   --help                         show this text
 
 The address actually used is printed as one line: "listening on http://HOST:PORT".

@@ -59,5 +59,75 @@ TEST(Dashboard, AMonthOfDaysShowsEverySourceMissingSometimes) {
   EXPECT_LT(noScreenTime + noCalendar + noStrava + emptyGarmin, 120 * 2);
 }
 
+TEST(Dashboard, FixedMissingSourcesOverrideChanceForTheirDateOnly) {
+  const auto day = *parseDate("2026-03-02");
+  const FixedSources fixed = {{day, *parseMissingSources("watch,strava")}};
+  const auto snapshot = dashboardSnapshot("user-a", day, fixed);
+  const auto& daily = snapshot["garmin"]["daily_data"];
+  ASSERT_EQ(daily.size(), 7u);
+  EXPECT_EQ(daily.back(), (nlohmann::json{{"date", "2026-03-02"}}));
+  EXPECT_TRUE(snapshot["strava"].is_null());
+  EXPECT_FALSE(snapshot["calendar"].is_null());
+  EXPECT_FALSE(snapshot["screentime"].is_null());
+  EXPECT_TRUE(dashboardSnapshot("user-a", day,
+                                {{day, *parseMissingSources("garmin")}})["garmin"]["daily_data"]
+                  .empty());
+
+  for (const auto* refused : {"", "garmin,", "weather", "garmin;strava", ",watch"}) {
+    EXPECT_FALSE(parseMissingSources(refused)) << refused;
+  }
+  EXPECT_TRUE(parseMissingSources("none"));
+  EXPECT_TRUE(parseMissingSources("garmin,watch,screentime,calendar,strava"));
+}
+
+TEST(Dashboard, OverManyDaysEveryPanelCapAndFallbackIsReached) {
+  const auto start = *parseDate("2026-01-01");
+  int packedDays = 0, rides = 0, ytdRuns = 0, allTimeRuns = 0, ytdRides = 0, noTotals = 0;
+  for (int offset = 0; offset < 200; ++offset) {
+    const auto day = start + std::chrono::days(offset);
+    const auto snapshot = dashboardSnapshot("user-b", day, {{day, MissingSources{}}});
+    const auto& garmin = snapshot["garmin"];
+    for (const auto& activity : garmin["recent_activities"]) {
+      const bool ride = activity["type"] == "cycling";
+      rides += ride;
+      EXPECT_EQ(activity.contains("averageRunningCadenceInStepsPerMinute"), !ride);
+    }
+    const auto& records = garmin["profile"]["personalRecords"];
+    ASSERT_EQ(records.size(), 4u);
+    EXPECT_LT(records[0]["value"], records[1]["value"]);
+    EXPECT_LT(records[1]["value"], records[2]["value"]);
+    EXPECT_GT(records[3]["value"].get<double>(), 10000.0);
+
+    const auto& calendar = snapshot["calendar"];
+    EXPECT_EQ(calendar["next_days"].size(), 10u);
+    for (const auto& calendarDay : calendar["next_days"]) {
+      packedDays += calendarDay["events"].size() > 8;
+      EXPECT_EQ(calendarDay["event_count"], calendarDay["events"].size());
+    }
+
+    const auto& apps = snapshot["screentime"]["today_apps"];
+    for (std::size_t i = 1; i < apps.size(); ++i)
+      EXPECT_GE(apps[i - 1]["minutes"], apps[i]["minutes"]);
+
+    const auto& stats = snapshot["strava"]["stats"];
+    if (stats.is_null() ||
+        (stats["all_run_totals"].is_null() && stats["ytd_ride_totals"].is_null())) {
+      ++noTotals;
+    } else if (stats["ytd_run_totals"]["count"] > 0) {
+      ++ytdRuns;
+    } else if (!stats["all_run_totals"].is_null()) {
+      ++allTimeRuns;
+    } else {
+      ++ytdRides;
+    }
+  }
+  EXPECT_GT(packedDays, 0);
+  EXPECT_GT(rides, 0);
+  EXPECT_GT(ytdRuns, allTimeRuns);
+  EXPECT_GT(allTimeRuns, 0);
+  EXPECT_GT(ytdRides, 0);
+  EXPECT_GT(noTotals, 0);
+}
+
 }  // namespace
 }  // namespace kova::testing
