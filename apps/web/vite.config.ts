@@ -2,6 +2,7 @@
 import { fileURLToPath } from "node:url";
 import react from "@vitejs/plugin-react";
 import { defineConfig } from "vite";
+import { packagedFaces } from "./bundling/packagedFaces";
 
 const webRoot = fileURLToPath(new URL(".", import.meta.url));
 const repoRoot = fileURLToPath(new URL("../..", import.meta.url));
@@ -13,7 +14,7 @@ export default defineConfig({
   root: webRoot,
   base: "/",
   publicDir: "public",
-  plugins: [react()],
+  plugins: [react(), packagedFaces()],
   define: {
     __KOVA_SERVICE_URL__: JSON.stringify(serviceBaseUrl),
   },
