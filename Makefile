@@ -6,7 +6,7 @@ BUILD := build
 NPM_BIN := node_modules/.bin
 
 .PHONY: help bootstrap web lint test test-web run bench standin test-standin test-e2e-browser
-.PHONY: display-check desktop test-desktop-unit test-desktop-e2e format-check run-desktop bench-host-startup bench-web
+.PHONY: display-check desktop test-desktop-unit test-desktop-e2e format-check run-desktop bench-host-startup bench-web bench-today
 .PHONY: install package test-package
 
 help:
@@ -95,12 +95,16 @@ run-desktop: display-check
 run: display-check standin
 	apps/standin-service/with-standin.sh $(MAKE) --no-print-directory run-desktop
 
-bench: bench-host-startup bench-web
+bench: bench-host-startup bench-web bench-today
 bench-host-startup: desktop standin
 	bench/host-startup.sh 5
 
 # How fast the UI reads the coach's streamed reply.
 bench-web: bootstrap
 	node bench/stream-reader.mjs
+
+# The Today page with a year of data in headless Chromium: snapshot arrival to painted page.
+bench-today: standin
+	node bench/today-render.mjs
 
 test: lint test-web test-standin format-check test-desktop-unit test-desktop-e2e test-package test-e2e-browser

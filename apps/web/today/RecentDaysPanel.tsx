@@ -15,7 +15,8 @@ export function RecentDaysPanel({ days, className }: { days: GarminDay[]; classN
   return (
     <Card className={className} aria-label={heading}>
       <SectionHeading>{heading}</SectionHeading>
-      <ul className="today-rows">
+      {/* A long history scrolls inside the card instead of stretching its row of the page. */}
+      <ul className="today-rows recent-days" tabIndex={0} aria-label={`${heading}, day by day`}>
         {days.map((day, index) => (
           <li key={`${day.date}-${index}`} className="recent-day">
             <span className="recent-day-date">{shortDateOf(day.date)}</span>
