@@ -1,16 +1,36 @@
-import { Link } from "react-router";
-import { PlaceholderView } from "../shell/placeholders";
+import { ArrivalStep } from "./ArrivalStep";
+import { ContextStep } from "./ContextStep";
+import { CraftingStep } from "./CraftingStep";
+import { FocusStep } from "./FocusStep";
+import { FrictionStep } from "./FrictionStep";
+import { SaveStep } from "./SaveStep";
+import { StyleStep } from "./StyleStep";
+import { useCalibrationFlow, type CalibrationFlow } from "./useCalibrationFlow";
+import type { CalibrationStep } from "./steps";
+import "./calibration.css";
 
+const stepViews: Record<CalibrationStep, (props: { flow: CalibrationFlow }) => React.JSX.Element | null> = {
+  arrival: ArrivalStep,
+  focus: FocusStep,
+  context: ContextStep,
+  friction: FrictionStep,
+  style: StyleStep,
+  crafting: CraftingStep,
+  save: SaveStep,
+};
+
+// The onboarding flow at "/onboarding": the step comes from the address, the answers from the service.
 export default function CalibrationView() {
+  const flow = useCalibrationFlow();
+  const StepView = stepViews[flow.step];
   return (
-    <main className="full-window-center placeholder-page surface-ethereal">
-      {/* The start page for everyone not yet onboarded, so until the calibration arrives it leads on to the rest. */}
-      <PlaceholderView eyebrow="Onboarding" title="Calibration">
-        <nav className="placeholder-links" aria-label="Meanwhile">
-          <Link to="/login">Sign in or create an account</Link>
-          <Link to="/coach">Open Kova</Link>
-        </nav>
-      </PlaceholderView>
+    <main className={`calibration surface-ethereal${flow.step === "arrival" ? "" : " has-glows"}`}>
+      <StepView key={flow.step} flow={flow} />
+      {flow.flowError && (
+        <p className="calibration-error" role="alert">
+          {flow.flowError}
+        </p>
+      )}
     </main>
   );
 }

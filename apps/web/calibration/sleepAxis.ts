@@ -1,4 +1,5 @@
 import type { SleepWindow } from "../service/calibration";
+import { clockOfMinutes, parseClock } from "../shell/dates";
 
 // The sleep slider's axis: minutes counted from 12:00 noon, so a night's window never wraps.
 
@@ -19,32 +20,21 @@ export function axisToClock(axis: number): number {
   return modulo(axis + NOON, DAY);
 }
 
-/** Minutes after midnight of an "HH:mm" time. */
-export function clockMinutes(localTime: string): number {
-  const [hours, minutes] = localTime.split(":").map(Number);
-  return (hours ?? 0) * 60 + (minutes ?? 0);
-}
-
-/** "HH:mm" of minutes after midnight. */
-export function localTimeText(clock: number): string {
-  const minutes = modulo(clock, DAY);
-  return `${String(Math.floor(minutes / 60)).padStart(2, "0")}:${String(minutes % 60).padStart(2, "0")}`;
-}
-
 export type AxisWindow = { start: number; end: number };
 
 /** A stored window on the axis; an end at or before the start is the next morning. */
 export function windowOnAxis(window: SleepWindow): AxisWindow {
-  const start = clockToAxis(clockMinutes(window.startLocalTime));
-  const end = clockToAxis(clockMinutes(window.endLocalTime));
+  // Stored times are validated as HH:mm, so the fallback never applies.
+  const start = clockToAxis(parseClock(window.startLocalTime) ?? 0);
+  const end = clockToAxis(parseClock(window.endLocalTime) ?? 0);
   return { start, end: end <= start ? end + DAY : end };
 }
 
 /** The stored window of two handle positions. */
 export function sleepWindowOf({ start, end }: AxisWindow): SleepWindow {
   return {
-    startLocalTime: localTimeText(axisToClock(start)),
-    endLocalTime: localTimeText(axisToClock(end)),
+    startLocalTime: clockOfMinutes(axisToClock(start)),
+    endLocalTime: clockOfMinutes(axisToClock(end)),
     anchor: "wake_day",
   };
 }

@@ -183,11 +183,11 @@ describe("layout", () => {
     }
     const onboarding = await openAs(null);
     await onboarding.goto(`${web.origin}/onboarding`);
-    await onboarding.getByRole("heading", { name: "Calibration" }).waitFor();
+    await onboarding.getByRole("heading", { name: "Set your first health goal." }).waitFor();
     await assertAccessible(onboarding, "/onboarding");
     await keepScreenshot(onboarding, "onboarding-wide");
-    // A newcomer on the start page finds the way to sign-up while the calibration is not there yet.
-    await onboarding.getByRole("link", { name: "Sign in or create an account" }).click();
+    // A returning user on the start page, where a signed-out start lands, finds the way to sign in.
+    await onboarding.getByRole("link", { name: "Sign in" }).click();
     await onboarding.waitForURL(`${web.origin}/login`);
   });
 

@@ -72,7 +72,7 @@ describe("UI root routes", () => {
     ["a newcomer", "/login", "/onboarding"],
     ["a newcomer", "/somewhere/else", "/onboarding"],
     ["a newcomer", "/goals", "/goals"],
-    ["a newcomer", "/onboarding?step=2", "/onboarding?step=2"],
+    ["a newcomer", "/onboarding?step=focus", "/onboarding?step=focus"],
     ["an onboarded user", "/", "/coach"],
     ["an onboarded user", "/login", "/coach"],
     ["an onboarded user", "/onboarding", "/coach"],
