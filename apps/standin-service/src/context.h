@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,9 @@ namespace kova {
 struct StandinSettings {
   // Tonight's protection window starts at once, for overlay demos and tests.
   bool protectionStartsNow = false;
+  // Tonight's protection window starts this long after it is requested, so a test can watch it
+  // begin.
+  std::optional<std::chrono::seconds> protectionStartsIn;
   // The Garmin password the stand-in refuses, so the failed-login path can be tried.
   std::string refusedGarminPassword = "wrong-password";
   // Pause between two pieces of a streamed coach reply.

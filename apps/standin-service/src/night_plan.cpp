@@ -56,25 +56,27 @@ TimePoint atLocalTime(const date::time_zone* zone, std::chrono::sys_days day, in
       zone->to_sys(local, date::choose::earliest));
 }
 
-// Tonight's window in the loop's time zone: today's, or tomorrow's once today's has ended.
-NightWindow tonightWindow(const json& loop, TimePoint now, bool startsNow) {
+// Tonight's window in the loop's time zone: the one still under way (a window that crosses midnight
+// is still last night's after 00:00), else today's, or tomorrow's once today's has ended.
+NightWindow tonightWindow(const json& loop, TimePoint now, const StandinSettings& settings) {
   const auto* zone = date::locate_zone(loop["timezone"].get<std::string>());
   const auto duration = std::chrono::minutes(loop["settings"]["protectionDurationMin"].get<int>());
   const auto localNow = zone->to_local(now);
   const auto today = std::chrono::sys_days(date::floor<date::days>(localNow).time_since_epoch());
-  if (startsNow) {
-    const auto start = std::chrono::floor<std::chrono::minutes>(now);
+  if (settings.protectionStartsNow || settings.protectionStartsIn) {
+    const auto start = std::chrono::floor<std::chrono::seconds>(now) +
+                       settings.protectionStartsIn.value_or(std::chrono::seconds(0));
     return {formatDate(today), start, start + duration};
   }
   const int bedtime =
       *parseLocalTime(loop["settings"]["sleepWindow"]["startLocalTime"].get<std::string>());
-  auto start = atLocalTime(zone, today, bedtime);
-  if (now >= start + duration) {
-    return {formatDate(today + std::chrono::days(1)),
-            atLocalTime(zone, today + std::chrono::days(1), bedtime),
-            atLocalTime(zone, today + std::chrono::days(1), bedtime) + duration};
+  for (const auto day : {today - std::chrono::days(1), today}) {
+    const auto start = atLocalTime(zone, day, bedtime);
+    if (now < start + duration) return {formatDate(day), start, start + duration};
   }
-  return {formatDate(today), start, start + duration};
+  const auto tomorrow = today + std::chrono::days(1);
+  const auto start = atLocalTime(zone, tomorrow, bedtime);
+  return {formatDate(tomorrow), start, start + duration};
 }
 
 std::string windowText(const json& loop) {
@@ -170,7 +172,7 @@ json NightPlanner::protectTonight(const User& user) {
   }
 
   const auto now = context_.clock.now();
-  const auto window = tonightWindow(loop, now, context_.settings.protectionStartsNow);
+  const auto window = tonightWindow(loop, now, context_.settings);
   const auto existing = context_.store.findAttemptOfNight(loop["id"], window.localDate);
   if (existing) {
     auto current = advance(*existing);

@@ -61,6 +61,9 @@ Options parseOptions(const std::vector<std::string>& arguments) {
       options.dataDir = value();
     } else if (flag == "--protection-starts-now") {
       options.settings.protectionStartsNow = true;
+    } else if (flag == "--protection-starts-in") {
+      options.settings.protectionStartsIn =
+          std::chrono::seconds(parseNumber(flag, value(), 0, 86400));
     } else if (flag == "--refused-garmin-password") {
       options.settings.refusedGarminPassword = value();
     } else if (flag == "--reply-pace-ms") {
@@ -86,6 +89,7 @@ Usage: kova-standin [options]
   --data-dir DIR                 where the database lives
                                  (default $XDG_DATA_HOME/kova-standin, else ./.standin-data)
   --protection-starts-now        tonight's protection window starts at once (overlay demos)
+  --protection-starts-in SECONDS tonight's protection window starts that long after it is requested
   --refused-garmin-password PW   Garmin password the stand-in refuses (default wrong-password)
   --reply-pace-ms N              pause between streamed pieces of a coach reply (default 35)
   --app-origin ORIGIN            another web origin allowed to call the service (repeatable)

@@ -147,6 +147,9 @@ host::Outcome GtkApp::open_external(const std::string& address) {
 
 void GtkApp::prepare_web_view(WebKitWebView* web_view, const std::string& label) {
   keep_on_app_origin(web_view, handlers_.url_opener);
+  if (label == host::kMainWindowLabel) {
+    keep_timers_punctual_when_hidden(web_view);
+  }
   if (handlers_.invoke) {
     attach_invoke_channel(
         webkit_web_view_get_user_content_manager(web_view), label,

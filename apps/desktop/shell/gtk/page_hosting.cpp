@@ -92,6 +92,18 @@ void grant_app_notifications(WebKitWebContext* web_context) {
   webkit_security_origin_unref(origin);
 }
 
+void keep_timers_punctual_when_hidden(WebKitWebView* web_view) {
+  WebKitSettings* settings = webkit_web_view_get_settings(web_view);
+  WebKitFeatureList* features = webkit_settings_get_all_features();
+  for (gsize i = 0; i < webkit_feature_list_get_length(features); ++i) {
+    WebKitFeature* feature = webkit_feature_list_get(features, i);
+    if (g_strcmp0(webkit_feature_get_identifier(feature), "HiddenPageDOMTimerThrottling") == 0) {
+      webkit_settings_set_feature_enabled(settings, feature, FALSE);
+    }
+  }
+  webkit_feature_list_unref(features);
+}
+
 void keep_on_app_origin(WebKitWebView* web_view, bool hand_links_to_system) {
   g_signal_connect(web_view, "decide-policy", G_CALLBACK(on_decide_policy),
                    GINT_TO_POINTER(hand_links_to_system ? 1 : 0));

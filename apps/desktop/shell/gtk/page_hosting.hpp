@@ -19,6 +19,10 @@ void grant_app_notifications(WebKitWebContext* web_context);
 // to the system's default handler instead, when `hand_links_to_system` is set.
 void keep_on_app_origin(WebKitWebView* web_view, bool hand_links_to_system);
 
+// Lets the page's timers fire on time while its window is hidden in the tray: WebKit otherwise
+// throttles a hidden page's repeating timers, and the night loop's timers must be punctual.
+void keep_timers_punctual_when_hidden(WebKitWebView* web_view);
+
 // Opens an address in the system's default browser or mail client.
 host::Outcome open_with_system(const std::string& address);
 
