@@ -10,7 +10,7 @@ debian_packages=(
   libsecret-1-dev gnome-keyring libsecret-tools
   nlohmann-json3-dev libbrotli-dev
   libcpp-httplib-dev libsqlite3-dev libsodium-dev libhowardhinnant-date-dev tzdata
-  libx11-dev libxinerama-dev libxrandr-dev
+  libx11-dev libxinerama-dev libxrandr-dev iproute2
   xvfb xauth x11-utils x11-xserver-utils xdotool wmctrl openbox dbus libglib2.0-bin python3-gi gir1.2-glib-2.0
   desktop-file-utils appstream dpkg-dev
   fonts-dejavu-core imagemagick

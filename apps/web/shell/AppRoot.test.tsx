@@ -5,11 +5,17 @@ import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { getSession, logIn, logOut, signUp, type SessionEnvelope, type User } from "../service/account";
 import { announceAuthChanged, ApiError } from "../service/client";
 import { getGarminStatus } from "../service/connectors";
+import { listGoals } from "../service/goals";
 import { ShellRoot } from "./AppRoot";
 import { makeUser } from "./fixtures";
 
 vi.mock("../service/account", () => ({ getSession: vi.fn(), logIn: vi.fn(), signUp: vi.fn(), logOut: vi.fn() }));
 vi.mock("../service/connectors", () => ({ getGarminStatus: vi.fn() }));
+// The night loop and the Goals view ask for goals on every signed-in page.
+vi.mock("../service/goals", async (importOriginal) => ({
+  ...(await importOriginal<typeof import("../service/goals")>()),
+  listGoals: vi.fn(),
+}));
 
 const garminStatus = { connected: false, email: null, savedAt: null };
 const newcomer = makeUser({ username: null, onboarded: false, email: "new@example.com" });
@@ -53,6 +59,7 @@ function deferred<T>() {
 
 beforeEach(() => {
   vi.mocked(getGarminStatus).mockResolvedValue(garminStatus);
+  vi.mocked(listGoals).mockResolvedValue({ goals: [] });
   signedInAs(null);
 });
 

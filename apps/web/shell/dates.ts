@@ -74,6 +74,13 @@ export function localDaysBetween(from: Date, to: Date): number {
   return dayNumber(to) - dayNumber(from);
 }
 
+/** The moment the local clock reads `minutes` after midnight on the local day of `day`. */
+export function atLocalClock(day: Date, minutes: number): Date {
+  const at = startOfLocalDay(day);
+  at.setHours(Math.floor(minutes / 60), minutes % 60, 0, 0);
+  return at;
+}
+
 /** Milliseconds from `at` to the next local midnight. */
 export function msUntilLocalMidnight(at: Date = new Date()): number {
   return addLocalDays(at, 1).getTime() - at.getTime();

@@ -57,3 +57,36 @@ export async function signInBrowser(context, serviceUrl, { email, password }) {
     throw new Error(`login answered ${response.status()}: ${await response.text()}`);
   }
 }
+
+/**
+ * A signed-up, onboarded account whose sleep goal is active, with a protection loop on a 23:00-07:00 sleep
+ * window in `timezone`. `proactivity` sets the loop's action level: "quiet" nudges, "nudge" adds friction
+ * (both bring the focus overlay), "coach" blocks (the lock overlay).
+ */
+export async function createSleeper(serviceUrl, { label = "sleeper", proactivity = "nudge", timezone = "UTC" } = {}) {
+  const email = uniqueEmail(label);
+  const { sessionToken: token, user } = await expectOk(
+    await call(serviceUrl, "POST", "/api/auth/signup", { body: { email, password: PASSWORD } }),
+    "sign-up",
+  );
+  const answers = {
+    week: {
+      timezone,
+      sleepWindow: { startLocalTime: "23:00", endLocalTime: "07:00" },
+      heavyWorkdays: [],
+      trainingDays: [],
+    },
+    proactivity,
+  };
+  await expectOk(await call(serviceUrl, "PATCH", "/api/onboarding/calibration", { token, body: answers }), "calibration");
+  await expectOk(await call(serviceUrl, "POST", "/api/onboarding/calibration/activate", { token }), "calibration activation");
+  await expectOk(await call(serviceUrl, "POST", "/api/onboarding/complete", { token }), "onboarding completion");
+  const { goals } = await expectOk(await call(serviceUrl, "GET", "/api/goals", { token }), "goal list");
+  await expectOk(await call(serviceUrl, "POST", `/api/goals/${goals[0].id}/activate`, { token }), "goal activation");
+  return { email, password: PASSWORD, user, token, goalId: goals[0].id };
+}
+
+/** The goal's attempts as the service lists them. */
+export async function listAttempts(serviceUrl, { token, goalId }) {
+  return (await expectOk(await call(serviceUrl, "GET", `/api/goals/${goalId}/attempts`, { token }), "attempt list")).attempts;
+}

@@ -1,9 +1,18 @@
+import { lazy, Suspense } from "react";
+
 export type NightLoopPlacement = {
   isDesktop: boolean;
   sidebarWidth: number;
 };
 
-// Where the night-loop panel sits on every layout page; it draws nothing until the panel itself arrives.
-export function NightLoopSlot(_placement: NightLoopPlacement) {
-  return null;
+// Loaded apart from the layout, like the views; until it arrives the slot draws nothing.
+const NightLoopPanel = lazy(() => import("../../goals").then((goals) => ({ default: goals.NightLoopPanel })));
+
+// Where the night-loop panel sits on every layout page.
+export function NightLoopSlot(placement: NightLoopPlacement) {
+  return (
+    <Suspense fallback={null}>
+      <NightLoopPanel {...placement} />
+    </Suspense>
+  );
 }
