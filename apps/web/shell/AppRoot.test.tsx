@@ -108,7 +108,7 @@ describe("UI root routes", () => {
   it("moves to the sign-in view without a request when the user is signed out elsewhere", async () => {
     signedInAs(regular);
     renderShell("/today");
-    await screen.findByRole("heading", { name: "Today" });
+    await screen.findByRole("button", { name: "Collapse navigation" });
     act(() => announceAuthChanged(null));
     expect(await screen.findByRole("heading", { name: "Sign back in." })).toBeInTheDocument();
     expect(currentPath()).toBe("/login");
@@ -136,8 +136,9 @@ describe("UI root start-up", () => {
     await act(async () => (early.resolve as (value: unknown) => void)(first === "probe" ? garminStatus : { user: regular }));
     expect(screen.getByRole("status", { name: "Loading" })).toBeInTheDocument();
     await act(async () => (late.resolve as (value: unknown) => void)(first === "probe" ? { user: regular } : garminStatus));
-    expect(screen.queryByRole("status", { name: "Loading" })).not.toBeInTheDocument();
-    expect(await screen.findByRole("heading", { name: "Today" })).toBeInTheDocument();
+    // The page's own chunk may still be arriving behind a spinner of its own.
+    await waitFor(() => expect(screen.queryByRole("status", { name: "Loading" })).not.toBeInTheDocument());
+    expect(await screen.findByRole("button", { name: "Collapse navigation" })).toBeInTheDocument();
   });
 
   it.each([
