@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "host/lock_covers.hpp"
+
 namespace kova::host {
 namespace {
 
@@ -42,19 +44,29 @@ Outcome show(Window& window) { return window.show(); }
 Outcome enter_fullscreen(Window& window) { return window.set_fullscreen(true); }
 Outcome focus(Window& window) { return window.focus(); }
 
+// The lock overlay is answered once it is on screen and the other monitors are covered too.
+Outcome cover_the_other_monitors(AppHandle& app) {
+  cover_other_monitors(app);
+  return Outcome::success();
+}
+
 std::vector<Step> steps_for_existing(Overlay overlay, const std::string& label) {
   if (overlay == Overlay::lock) {
-    return {on_window(label, show), on_window(label, enter_fullscreen), on_window(label, focus)};
+    return {on_window(label, show), on_window(label, enter_fullscreen), on_window(label, focus),
+            cover_the_other_monitors};
   }
   return {on_window(label, show), on_window(label, focus)};
 }
 
-std::vector<Step> steps_for_new(WindowDescription description) {
+std::vector<Step> steps_for_new(Overlay overlay, WindowDescription description) {
   std::string label = description.label;
   Step build = [description = std::move(description)](AppHandle& app) {
     Result<Window*> created = app.create_window(description);
     return created.ok() ? Outcome::success() : Outcome::failure(created.error());
   };
+  if (overlay == Overlay::lock) {
+    return {std::move(build), on_window(label, focus), cover_the_other_monitors};
+  }
   return {std::move(build), on_window(label, focus)};
 }
 
@@ -103,7 +115,7 @@ void show_overlay(AppHandle& app, Overlay overlay, std::function<void(Outcome)> 
     WindowDescription description = overlay_description(overlay);
     chain->steps = loop.find_window(description.label)
                        ? steps_for_existing(overlay, description.label)
-                       : steps_for_new(std::move(description));
+                       : steps_for_new(overlay, std::move(description));
     run_next_step(loop, chain);
   });
 }

@@ -38,6 +38,24 @@ struct Colour {
   bool operator==(const Colour&) const = default;
 };
 
+// One monitor as the window manager places windows on it, in desktop coordinates.
+struct Monitor {
+  int x = 0;
+  int y = 0;
+  int width = 0;
+  int height = 0;
+  bool operator==(const Monitor&) const = default;
+};
+
+// A window with no page that fills one monitor in full screen, above ordinary windows, and takes
+// neither the focus nor input of its own.
+struct CoverDescription {
+  std::string label;
+  std::string title;
+  Monitor monitor;
+  std::string background_css;  // a CSS background value, e.g. "linear-gradient(#000, #111)"
+};
+
 // Everything needed to create one window with a web view on the app origin.
 struct WindowDescription {
   std::string label;
@@ -81,10 +99,18 @@ class Window {
   virtual Outcome unminimize() = 0;
   virtual Outcome focus() = 0;
   virtual Outcome set_fullscreen(bool fullscreen) = 0;
+  virtual bool visible() const = 0;
+  // The monitor that holds the window's centre; nullopt while the shell cannot tell.
+  virtual std::optional<Monitor> monitor() const = 0;
+  // Moves the window onto `monitor`, in full screen there. Only cover windows move.
+  virtual Outcome move_to(const Monitor& /*monitor*/) {
+    return Outcome::failure("the window " + label() + " cannot move between monitors");
+  }
 };
 
 enum class WindowEventKind {
   close_requested,  // the close button, the window manager's close, or the page closing its window
+  touched,          // a click or key on a window that takes no input of its own (a cover)
 };
 
 struct WindowEvent {
@@ -97,6 +123,7 @@ struct WindowEvent {
 enum class RunEvent {
   ready,   // the loop runs, the configured windows exist and the setup step has run
   reopen,  // the user activated the already running application (for example a second launch)
+  monitors_changed,  // a monitor was plugged in, removed or rearranged
 };
 
 struct TrayMenuItem {
@@ -148,6 +175,11 @@ class AppHandle {
   // The platform's secure credential store; lives as long as the application, usable from any
   // thread. A shell without one offers a store that fails every call.
   virtual CredentialStore& credential_store() { return unavailable_credential_store(); }
+  // The monitors as the window manager places windows on them; none when the shell cannot tell.
+  virtual std::vector<Monitor> monitors() { return {}; }
+  virtual Result<Window*> create_cover(const CoverDescription& description) {
+    return Result<Window*>::failure("no cover windows: " + description.label);
+  }
 };
 
 using WindowEventHandler = std::function<void(AppHandle&, Window&, WindowEvent&)>;

@@ -51,8 +51,24 @@ Outcome FakeCredentialStore::remove(std::string_view name) {
   return Outcome::success();
 }
 
-FakeWindow::FakeWindow(WindowDescription description, CallLog& log)
-    : description_{std::move(description)}, log_{log}, visible_{description_.visible} {}
+std::string describe(const Monitor& monitor) {
+  return std::to_string(monitor.width) + "x" + std::to_string(monitor.height) + "+" +
+         std::to_string(monitor.x) + "+" + std::to_string(monitor.y);
+}
+
+FakeWindow::FakeWindow(WindowDescription description, CallLog& log, std::optional<Monitor> monitor)
+    : description_{std::move(description)},
+      log_{log},
+      visible_{description_.visible},
+      monitor_{monitor} {}
+
+Outcome FakeWindow::move_to(const Monitor& monitor) {
+  Outcome outcome = log_.attempt(label() + ": move to " + describe(monitor));
+  if (outcome.ok()) {
+    monitor_ = monitor;
+  }
+  return outcome;
+}
 
 Outcome FakeWindow::show() {
   Outcome outcome = log_.attempt(label() + ": show");
@@ -117,10 +133,49 @@ Result<Window*> FakeApp::create_window(const WindowDescription& description) {
       !created.ok()) {
     return Result<Window*>::failure(created.error());
   }
-  auto window = std::make_unique<FakeWindow>(description, shell_.log);
+  auto window = std::make_unique<FakeWindow>(
+      description, shell_.log,
+      monitors_.empty() ? std::nullopt : std::optional<Monitor>{monitors_.front()});
   Window* created = window.get();
   windows_[description.label] = std::move(window);
   return created;
+}
+
+Result<Window*> FakeApp::create_cover(const CoverDescription& description) {
+  if (windows_.contains(description.label)) {
+    return Result<Window*>::failure("a window labelled " + description.label + " already exists");
+  }
+  if (Outcome created = shell_.log.attempt("app: create_cover " + description.label + " on " +
+                                           describe(description.monitor));
+      !created.ok()) {
+    return Result<Window*>::failure(created.error());
+  }
+  WindowDescription window;
+  window.label = description.label;
+  window.title = description.title;
+  window.decorations = false;
+  window.fullscreen = true;
+  window.always_on_top = true;
+  window.focused = false;
+  auto cover = std::make_unique<FakeWindow>(std::move(window), shell_.log, description.monitor);
+  Window* created = cover.get();
+  windows_[description.label] = std::move(cover);
+  return created;
+}
+
+void FakeApp::set_monitors(std::vector<Monitor> monitors) {
+  monitors_ = std::move(monitors);
+  if (on_run_event_) {
+    on_run_event_(*this, RunEvent::monitors_changed);
+  }
+}
+
+void FakeApp::touch(std::string_view label) {
+  WindowEvent event{.kind = WindowEventKind::touched};
+  FakeWindow* target = window(label);
+  if (target != nullptr && shell_.window_event_handler) {
+    shell_.window_event_handler(*this, *target, event);
+  }
 }
 
 Outcome FakeApp::create_tray(const TrayDescription& tray) {

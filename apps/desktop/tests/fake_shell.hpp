@@ -25,9 +25,13 @@ struct CallLog {
   Outcome attempt(const std::string& call);
 };
 
+// "1920x1080+0+0", the way the log names a monitor.
+std::string describe(const Monitor& monitor);
+
 class FakeWindow : public Window {
  public:
-  FakeWindow(WindowDescription description, CallLog& log);
+  // `monitor`: where the window opens (the shell's current display); nullopt when there is none.
+  FakeWindow(WindowDescription description, CallLog& log, std::optional<Monitor> monitor);
 
   const std::string& label() const override { return description_.label; }
   Outcome show() override;
@@ -35,14 +39,19 @@ class FakeWindow : public Window {
   Outcome unminimize() override;
   Outcome focus() override;
   Outcome set_fullscreen(bool fullscreen) override;
+  bool visible() const override { return visible_; }
+  std::optional<Monitor> monitor() const override { return monitor_; }
+  Outcome move_to(const Monitor& monitor) override;
 
   const WindowDescription& description() const { return description_; }
-  bool visible() const { return visible_; }
+  // What the window manager or the user does: the window ends up on another monitor.
+  void place_on(std::optional<Monitor> monitor) { monitor_ = monitor; }
 
  private:
   WindowDescription description_;
   CallLog& log_;
   bool visible_;
+  std::optional<Monitor> monitor_;
 };
 
 struct FakeInvokeReply : InvokeReply {
@@ -81,11 +90,18 @@ class FakeApp : public App, public AppHandle {
   void request_exit(int exit_code) override;
   Outcome open_external(const std::string& address) override;
   CredentialStore& credential_store() override { return credentials_; }
+  std::vector<Monitor> monitors() override { return monitors_; }
+  Result<Window*> create_cover(const CoverDescription& description) override;
 
   // What the desktop would do: a user closing a window, a second launch, a menu click, a page call.
   WindowEvent request_close(std::string_view label);
   void reopen();
   void click_menu_item(std::string_view menu_id);
+  // Monitors plugged in or removed: the new list, then the monitors-changed event. Windows open on
+  // the first monitor.
+  void set_monitors(std::vector<Monitor> monitors);
+  // A click or key on a window that takes no input of its own.
+  void touch(std::string_view label);
   std::shared_ptr<FakeInvokeReply> invoke(InvokeRequest request);
   // What the loop does after run() returned: the posted work, in order, until none is left.
   void run_posted_work();
@@ -100,6 +116,7 @@ class FakeApp : public App, public AppHandle {
   RunEventHandler on_run_event_;
   std::map<std::string, std::unique_ptr<FakeWindow>, std::less<>> windows_;
   std::optional<TrayDescription> tray_;
+  std::vector<Monitor> monitors_;
   std::deque<std::function<void(AppHandle&)>> posted_;
   std::optional<int> exit_code_;
   FakeCredentialStore credentials_;

@@ -1,10 +1,12 @@
 #include "shell/gtk/gtk_app.hpp"
 
+#include <algorithm>
 #include <iostream>
 
 #include "host/app_config.hpp"
 #include "shell/gtk/app_scheme.hpp"
 #include "shell/gtk/invoke_channel.hpp"
+#include "shell/gtk/monitors.hpp"
 #include "shell/gtk/page_hosting.hpp"
 
 namespace kova::shell::gtk {
@@ -27,6 +29,12 @@ GtkApp::GtkApp(GtkApplication* application, host::AppContext context, HostHandle
 }
 
 GtkApp::~GtkApp() {
+  if (monitor_poll_ != 0) {
+    g_source_remove(monitor_poll_);
+  }
+  if (GdkScreen* screen = gdk_screen_get_default(); screen != nullptr) {
+    g_signal_handlers_disconnect_by_data(screen, this);
+  }
   tray_.reset();
   windows_.clear();
   if (web_context_ != nullptr) {
@@ -68,6 +76,9 @@ void GtkApp::start() {
       return main != nullptr ? main->web_view() : nullptr;
     });
   }
+  if (GdkScreen* screen = gdk_screen_get_default(); screen != nullptr) {
+    g_signal_connect(screen, "monitors-changed", G_CALLBACK(on_monitors_changed), this);
+  }
   for (const host::WindowDescription& description : context_.windows) {
     if (host::Result<host::Window*> created = create_window(description); !created.ok()) {
       std::cerr << "kova: cannot create the window " << description.label << ": " << created.error()
@@ -101,12 +112,74 @@ host::Result<host::Window*> GtkApp::create_window(const host::WindowDescription&
   }
   auto window = std::make_unique<GtkHostWindow>(
       application_, web_context_, description,
-      [this](GtkHostWindow& closing) { return deliver_close_request(closing); },
+      [this](GtkHostWindow& closing) {
+        return deliver_window_event(closing, host::WindowEventKind::close_requested);
+      },
       [this](const GtkHostWindow& loaded, const char* uri) { log_page_load(loaded, uri); },
       [this, &description](WebKitWebView* view) { prepare_web_view(view, description.label); });
   host::Window* created = window.get();
   windows_.emplace(description.label, std::move(window));
+  if (description.fullscreen) {
+    screen_fillers_.push_back(created);
+  }
   return created;
+}
+
+host::Result<host::Window*> GtkApp::create_cover(const host::CoverDescription& description) {
+  if (find_window(description.label) != nullptr) {
+    return host::Result<host::Window*>::failure("a window labelled " + description.label +
+                                                " already exists");
+  }
+  auto cover = std::make_unique<GtkCoverWindow>(
+      description, [this](GtkCoverWindow& touched, host::WindowEventKind kind) {
+        (void)deliver_window_event(touched, kind);
+      });
+  host::Window* created = cover.get();
+  windows_.emplace(description.label, std::move(cover));
+  screen_fillers_.push_back(created);
+  return created;
+}
+
+std::vector<host::Monitor> GtkApp::monitors() {
+  known_monitors_ = desktop_monitors(gdk_display_get_default());
+  watch_monitors_closely();
+  return known_monitors_;
+}
+
+void GtkApp::watch_monitors_closely() {
+  if (monitor_poll_ == 0) {
+    monitor_poll_ = g_timeout_add_seconds(1, on_monitor_poll, this);
+  }
+}
+
+bool GtkApp::covers_a_monitor() const {
+  return std::any_of(screen_fillers_.begin(), screen_fillers_.end(),
+                     [](const host::Window* window) { return window->visible(); });
+}
+
+gboolean GtkApp::on_monitor_poll(gpointer self) {
+  auto* app = static_cast<GtkApp*>(self);
+  if (!app->covers_a_monitor()) {
+    app->monitor_poll_ = 0;
+    return G_SOURCE_REMOVE;
+  }
+  std::vector<host::Monitor> monitors = desktop_monitors(gdk_display_get_default());
+  if (monitors != app->known_monitors_) {
+    app->report_monitors(std::move(monitors));
+  }
+  return G_SOURCE_CONTINUE;
+}
+
+void GtkApp::on_monitors_changed(GdkScreen* /*screen*/, gpointer self) {
+  auto* app = static_cast<GtkApp*>(self);
+  app->report_monitors(desktop_monitors(gdk_display_get_default()));
+}
+
+void GtkApp::report_monitors(std::vector<host::Monitor> monitors) {
+  known_monitors_ = std::move(monitors);
+  if (started_ && on_run_event_) {
+    on_run_event_(*this, host::RunEvent::monitors_changed);
+  }
 }
 
 host::Outcome GtkApp::create_tray(const host::TrayDescription& tray) {
@@ -159,8 +232,8 @@ void GtkApp::prepare_web_view(WebKitWebView* web_view, const std::string& label)
   }
 }
 
-bool GtkApp::deliver_close_request(GtkHostWindow& window) {
-  host::WindowEvent event{.kind = host::WindowEventKind::close_requested};
+bool GtkApp::deliver_window_event(host::Window& window, host::WindowEventKind kind) {
+  host::WindowEvent event{.kind = kind};
   if (handlers_.window_event) {
     handlers_.window_event(*this, window, event);
   }

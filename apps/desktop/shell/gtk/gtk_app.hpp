@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "shell/gtk/cover_window.hpp"
 #include "shell/gtk/gtk_shell.hpp"
 #include "shell/gtk/gtk_window.hpp"
 #include "shell/gtk/secret_store.hpp"
@@ -34,11 +35,20 @@ class GtkApp : public host::App, public host::AppHandle {
   void request_exit(int exit_code) override;
   host::Outcome open_external(const std::string& address) override;
   host::CredentialStore& credential_store() override { return credentials_; }
+  std::vector<host::Monitor> monitors() override;
+  host::Result<host::Window*> create_cover(const host::CoverDescription& description) override;
 
  private:
   static void on_activate(GApplication* application, gpointer self);
   void start();
-  bool deliver_close_request(GtkHostWindow& window);
+  bool deliver_window_event(host::Window& window, host::WindowEventKind kind);
+  // Monitors made with `xrandr --setmonitor` come and go without an event, so while a window
+  // covers a monitor the list is read again every second.
+  void watch_monitors_closely();
+  bool covers_a_monitor() const;
+  static gboolean on_monitor_poll(gpointer self);
+  static void on_monitors_changed(GdkScreen* screen, gpointer self);
+  void report_monitors(std::vector<host::Monitor> monitors);
   void log_page_load(const GtkHostWindow& window, const char* uri) const;
   void prepare_web_view(WebKitWebView* web_view, const std::string& label);
 
@@ -48,7 +58,11 @@ class GtkApp : public host::App, public host::AppHandle {
   ShellOptions options_;
   host::RunEventHandler on_run_event_;
   WebKitWebContext* web_context_ = nullptr;
-  std::map<std::string, std::unique_ptr<GtkHostWindow>, std::less<>> windows_;
+  std::map<std::string, std::unique_ptr<host::Window>, std::less<>> windows_;
+  // The windows made to fill a monitor: full-screen ones and covers.
+  std::vector<host::Window*> screen_fillers_;
+  std::vector<host::Monitor> known_monitors_;
+  guint monitor_poll_ = 0;
   std::unique_ptr<TrayIndicator> tray_;
   bool started_ = false;
   std::optional<int> exit_code_;

@@ -1,6 +1,7 @@
 #include "shell/gtk/gtk_window.hpp"
 
 #include "host/app_config.hpp"
+#include "shell/gtk/monitors.hpp"
 
 namespace kova::shell::gtk {
 namespace {
@@ -143,6 +144,21 @@ host::Outcome GtkHostWindow::focus() {
 
 host::Outcome GtkHostWindow::set_fullscreen(bool fullscreen) {
   return if_alive(fullscreen ? gtk_window_fullscreen : gtk_window_unfullscreen);
+}
+
+bool GtkHostWindow::visible() const {
+  return window_ != nullptr && gtk_widget_get_visible(GTK_WIDGET(window_));
+}
+
+std::optional<host::Monitor> GtkHostWindow::monitor() const {
+  GdkWindow* surface = window_ != nullptr ? gtk_widget_get_window(GTK_WIDGET(window_)) : nullptr;
+  if (surface == nullptr) {
+    return std::nullopt;
+  }
+  // Asked of the X server, so it is where the window manager put the window just now.
+  GdkRectangle frame{};
+  gdk_window_get_frame_extents(surface, &frame);
+  return monitor_holding(desktop_monitors(gdk_window_get_display(surface)), frame);
 }
 
 gboolean GtkHostWindow::on_delete_event(GtkWidget* /*widget*/, GdkEvent* /*event*/, gpointer self) {

@@ -31,6 +31,8 @@ class GtkHostWindow : public host::Window {
   host::Outcome unminimize() override;
   host::Outcome focus() override;
   host::Outcome set_fullscreen(bool fullscreen) override;
+  bool visible() const override;
+  std::optional<host::Monitor> monitor() const override;
 
   WebKitWebView* web_view() const { return web_view_; }
 
