@@ -106,17 +106,27 @@ Result<const EmbeddedFile*> AssetCatalog::lookup(std::string_view address) const
 }
 
 Result<Asset> AssetCatalog::load(std::string_view address) const {
-  Result<const EmbeddedFile*> file = lookup(address);
-  if (!file.ok()) {
-    return Result<Asset>::failure(file.error());
+  Result<const EmbeddedFile*> found = lookup(address);
+  if (!found.ok()) {
+    return Result<Asset>::failure(found.error());
   }
-  Result<std::string> body = decode(*file.value());
-  if (!body.ok()) {
-    return Result<Asset>::failure(body.error());
+  const EmbeddedFile& file = *found.value();
+  std::string_view body = file.data;
+  if (file.storage == Storage::brotli) {
+    auto decoded = decoded_.find(file.path);
+    if (decoded == decoded_.end()) {
+      Result<std::string> restored = decode(file);
+      if (!restored.ok()) {
+        return Result<Asset>::failure(restored.error());
+      }
+      decoded = decoded_.emplace(file.path, std::move(restored.value())).first;
+    }
+    body = decoded->second;
   }
-  const std::string_view path = file.value()->path;
-  return Asset{
-      .path = path, .content_type = content_type_for(path), .body = std::move(body.value())};
+  return Asset{.path = file.path,
+               .content_type = content_type_for(file.path),
+               .cache_control = cache_control_for(file.path),
+               .body = body};
 }
 
 std::string_view content_type_for(std::string_view path) {
@@ -145,6 +155,10 @@ std::string_view content_type_for(std::string_view path) {
     }
   }
   return "application/octet-stream";
+}
+
+std::string_view cache_control_for(std::string_view path) {
+  return path.starts_with("assets/") ? "max-age=31536000, immutable" : "no-cache";
 }
 
 Result<std::string> decode(const EmbeddedFile& file) {

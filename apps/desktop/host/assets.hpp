@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <map>
 #include <span>
 #include <string>
 #include <string_view>
@@ -19,11 +20,12 @@ struct EmbeddedFile {
   std::string_view data;
 };
 
-// A file ready to be served.
+// A file ready to be served; `body` stays valid as long as the catalog that served it.
 struct Asset {
   std::string_view path;
   std::string_view content_type;
-  std::string body;
+  std::string_view cache_control;
+  std::string_view body;
 };
 
 // The files served on the app origin. The table must be sorted by path.
@@ -36,16 +38,22 @@ class AssetCatalog {
   // Addresses that try to leave the embedded set ("..") are refused.
   Result<const EmbeddedFile*> lookup(std::string_view address) const;
 
-  // lookup() followed by decompression.
+  // lookup() followed by decompression, done once per file: later loads serve the same bytes.
+  // Not thread-safe; the app scheme serves every request on the main thread.
   Result<Asset> load(std::string_view address) const;
 
  private:
   const EmbeddedFile* find_exact(std::string_view path) const;
 
   std::span<const EmbeddedFile> files_;
+  mutable std::map<std::string_view, std::string> decoded_;
 };
 
 std::string_view content_type_for(std::string_view path);
+
+// The build names every file under "assets/" after a hash of its content, so a web view may keep
+// those for good; the start page and the unhashed images are asked for again each time.
+std::string_view cache_control_for(std::string_view path);
 
 // Restores a stored file's bytes.
 Result<std::string> decode(const EmbeddedFile& file);

@@ -93,6 +93,46 @@ TEST_F(EmbeddedSet, LoadDecompressesAndNamesTheContentType) {
   EXPECT_EQ(empty.value().content_type, "text/plain");
 }
 
+TEST_F(EmbeddedSet, ACompressedFileIsDecompressedOnceAndRawFilesAreServedInPlace) {
+  Result<Asset> first = catalog_.load("/index.html");
+  Result<Asset> again = catalog_.load("/coach");
+  ASSERT_TRUE(first.ok() && again.ok());
+  EXPECT_EQ(again.value().body, kStartPage);
+  EXPECT_EQ(again.value().body.data(), first.value().body.data());
+
+  Result<Asset> raw = catalog_.load("/favicon.svg");
+  ASSERT_TRUE(raw.ok());
+  EXPECT_EQ(raw.value().body.data(), files_[4].data.data());
+}
+
+TEST(AssetCatalog, AFileThatFailsToDecompressFailsEveryTime) {
+  const std::vector<EmbeddedFile> files{{"index.html", Storage::brotli, 10, "not brotli"}};
+  const AssetCatalog catalog{files};
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    Result<Asset> page = catalog.load("/");
+    ASSERT_FALSE(page.ok());
+    EXPECT_EQ(page.error(), "the embedded file index.html is damaged");
+  }
+}
+
+TEST(CacheControl, HashedBuildFilesAreKeptAndEverythingElseIsAskedForAgain) {
+  const struct {
+    std::string_view path;
+    std::string_view cache_control;
+  } cases[] = {
+      {"assets/index-BkMCZCKP.js", "max-age=31536000, immutable"},
+      {"assets/style-DRUImuSn.css", "max-age=31536000, immutable"},
+      {"assets/inter-tight-latin-400-normal-iW8qmuJY.woff2", "max-age=31536000, immutable"},
+      {"index.html", "no-cache"},
+      {"favicon.svg", "no-cache"},
+      {"brand-icons/strava.svg", "no-cache"},
+      {"assetsx/index.js", "no-cache"},
+  };
+  for (const auto& [path, cache_control] : cases) {
+    EXPECT_EQ(cache_control_for(path), cache_control) << path;
+  }
+}
+
 TEST(AssetCatalog, WithoutAStartPageAnUnknownAddressIsNotFound) {
   const std::vector<EmbeddedFile> files{{"assets/x.js", Storage::raw, 2, "x;"}};
   Result<const EmbeddedFile*> found = AssetCatalog{files}.lookup("/coach");

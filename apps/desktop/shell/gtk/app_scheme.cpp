@@ -1,6 +1,5 @@
 #include "shell/gtk/app_scheme.hpp"
 
-#include <memory>
 #include <string>
 
 #include "host/app_config.hpp"
@@ -28,24 +27,24 @@ void serve(WebKitURISchemeRequest* request, gpointer catalog) {
     fail(request, G_IO_ERROR_NOT_FOUND, asset.error());
     return;
   }
-  auto body = std::make_unique<std::string>(std::move(asset.value().body));
-  const gsize size = body->size();
-  const char* data = body->data();
-  GBytes* bytes = g_bytes_new_with_free_func(
-      data, size, [](gpointer owned) { delete static_cast<std::string*>(owned); }, body.release());
+  // The bytes belong to the catalog, which outlives every request of the context.
+  const std::string_view body = asset.value().body;
+  GBytes* bytes = g_bytes_new_static(body.data(), body.size());
   GInputStream* stream = g_memory_input_stream_new_from_bytes(bytes);
   g_bytes_unref(bytes);
 
   WebKitURISchemeResponse* response =
-      webkit_uri_scheme_response_new(stream, static_cast<gint64>(size));
+      webkit_uri_scheme_response_new(stream, static_cast<gint64>(body.size()));
   g_object_unref(stream);
   const std::string content_type{asset.value().content_type};
+  const std::string cache_control{asset.value().cache_control};
   webkit_uri_scheme_response_set_content_type(response, content_type.c_str());
   webkit_uri_scheme_response_set_status(response, 200, nullptr);
   // The start page loads its module script and stylesheet in CORS mode ("crossorigin"), which
   // WebKit only accepts from a custom scheme when the response names the origin.
   SoupMessageHeaders* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
   soup_message_headers_append(headers, "Access-Control-Allow-Origin", origin.c_str());
+  soup_message_headers_append(headers, "Cache-Control", cache_control.c_str());
   webkit_uri_scheme_response_set_http_headers(response, headers);
   webkit_uri_scheme_request_finish_with_response(request, response);
   g_object_unref(response);
