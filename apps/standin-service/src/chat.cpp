@@ -95,11 +95,29 @@ PreparedExchange Chat::prepare(const User& user, const json& body) {
   if (askedId && conversation.title == "New conversation") {
     context_.store.renameConversation(conversation.id, titleFrom(message));
   }
+  auto reply = scriptCoachReply(context_, user, message);
+  if (reply.movesToNewConversation) conversation = newConversation(user, titleFrom(message));
+  if (!reply.proposedGoal.is_null()) proposeGoal(user, reply.proposedGoal);
   const auto now = formatUtc(context_.clock.now());
   context_.store.insertMessage(
       ChatMessage{newUuid(), user.id, conversation.id, "user", message, json::array(), now});
   context_.store.touchConversation(conversation.id, now);
-  return {conversation.id, scriptCoachReply(context_, user, message)};
+  return {conversation.id, std::move(reply)};
+}
+
+void Chat::proposeGoal(const User& user, const json& fields) {
+  const auto goals = context_.store.listGoals(user.id);
+  if (goals.empty()) throw badRequest("Finish onboarding before the coach proposes more plans.");
+  const auto now = formatUtc(context_.clock.now());
+  json goal = goals.front();
+  goal.update(fields);
+  goal["id"] = newUuid();
+  goal["status"] = "proposed";
+  goal["proposedBy"] = "system";
+  for (const char* key : {"acceptedAt", "pausedAt", "completedAt", "archivedAt"})
+    goal[key] = nullptr;
+  goal["createdAt"] = goal["updatedAt"] = now;
+  context_.store.insertGoal(goal);
 }
 
 void Chat::finish(const User& user, const PreparedExchange& exchange) {

@@ -34,6 +34,7 @@ class Chat {
  private:
   Conversation ownConversation(const User& user, const std::string& id);
   Conversation newConversation(const User& user, const std::string& title);
+  void proposeGoal(const User& user, const json& fields);
 
   ServiceContext& context_;
 };

@@ -202,6 +202,70 @@ CoachReply generalReply(ServiceContext& context, const User& user, const std::st
   return reply;
 }
 
+CoachReply textReply(const std::string& content) {
+  CoachReply reply;
+  reply.content = content;
+  reply.events = deltas(content);
+  return reply;
+}
+
+// Everything a model might write that the UI must not trust or must still draw well.
+CoachReply hostileMarkdownReply() {
+  return textReply(
+      "## Hostile Markdown\n\n"
+      "Raw HTML stays text: <b>bold?</b> <script>alert(1)</script> <img src=x onerror=alert(1)>\n\n"
+      "Links: [a script link](javascript:alert(1)), [a data "
+      "link](data:text/html;base64,PHNjcmlwdD4=), "
+      "[a safe link](https://example.com/safe) and a bare https://example.com/bare address.\n\n"
+      "![a remote tracking pixel](https://tracker.example/pixel.png)\n\n"
+      "A claim with a footnote.[^1]\n\n"
+      "- [x] a finished task\n- [ ] an open task\n\n"
+      "| Column | Value |\n|---|---|\n| ~~old~~ | new |\n\n"
+      "```\nplain code without a language\n```\n\n"
+      "```ts\nconst typed = true;\n```\n\n"
+      "[^1]: The footnote's text.");
+}
+
+CoachReply toolErrorReply() {
+  auto reply =
+      textReply("I could not reach your Garmin data just now, so this answer is without it.");
+  reply.events.insert(reply.events.begin(), {{{"type", "tool"},
+                                              {"toolName", "garmin_sleep"},
+                                              {"phase", "start"},
+                                              {"label", "Reading last night"},
+                                              {"emoji", "🌙"}},
+                                             {{"type", "tool"},
+                                              {"toolName", "garmin_sleep"},
+                                              {"phase", "error"},
+                                              {"label", "Garmin unavailable"},
+                                              {"emoji", "⚠️"}}});
+  return reply;
+}
+
+json plainCard(const std::string& kind, const std::string& title, const json& metrics) {
+  return {{"kind", kind},       {"source", "Garmin"}, {"title", title},  {"subtitle", "Today"},
+          {"warning", nullptr}, {"metrics", metrics}, {"trend", nullptr}};
+}
+
+CoachReply twoCardsReply() {
+  auto reply = textReply("Here are both reads: your night and your recovery.");
+  const json cards = {
+      {{"toolName", "garmin_sleep"},
+       {"display", plainCard("garmin_day", "Last night's sleep",
+                             {{{"label", "Sleep"}, {"value", "7h 40m"}, {"tone", "good"}},
+                              {{"label", "Score"}, {"value", "82"}, {"tone", "good"}}})}},
+      {{"toolName", "garmin_recovery"},
+       {"display", plainCard("garmin_recovery", "Recovery today",
+                             {{{"label", "Body Battery"}, {"value", "64"}, {"tone", "neutral"}},
+                              {{"label", "Steps"}, {"value", "5200"}, {"tone", "neutral"}}})}}};
+  for (const auto& card : cards) {
+    reply.events.push_back(
+        {{"type", "tool_result"}, {"toolName", card["toolName"]}, {"display", card["display"]}});
+    reply.toolDisplays.push_back(card);
+  }
+  return reply;
+}
+
 }  // namespace
 
 CoachReply scriptCoachReply(ServiceContext& context, const User& user, const std::string& message) {
@@ -214,6 +278,21 @@ CoachReply scriptCoachReply(ServiceContext& context, const User& user, const std
     reply.events.push_back(
         {{"type", "error"},
          {"message", "The coach could not finish this reply. Try again in a moment."}});
+    return reply;
+  }
+  if (text.find(kHostileMarkdownTrigger) != std::string::npos) return hostileMarkdownReply();
+  if (text.find(kToolErrorTrigger) != std::string::npos) return toolErrorReply();
+  if (text.find(kTwoCardsTrigger) != std::string::npos) return twoCardsReply();
+  if (text.find(kSwitchTrigger) != std::string::npos) {
+    auto reply = textReply("I moved this into a conversation of its own.");
+    reply.movesToNewConversation = true;
+    return reply;
+  }
+  if (text.find(kNewPlanTrigger) != std::string::npos) {
+    auto reply = textReply("I drafted a second plan for you: **Wind down earlier**.");
+    reply.proposedGoal = {{"title", "Wind down earlier"},
+                          {"desiredOutcome", "Start winding down thirty minutes earlier."},
+                          {"successCriteria", {"Lights dimmed by 22:00 on 5 of 7 nights"}}};
     return reply;
   }
   if (mentionsAny(text, {"recover", "readiness", "battery", "hrv", "rest day"})) {

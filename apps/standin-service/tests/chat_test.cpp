@@ -179,3 +179,85 @@ TEST(Chat, ConversationsSurviveARestart) {
 
 }  // namespace
 }  // namespace kova::testing
+
+namespace kova::testing {
+namespace {
+
+std::string replyText(const Stream& stream) {
+  std::string text;
+  for (const auto& event : stream.events) {
+    if (event["type"] == "delta") text += event["text"].get<std::string>();
+  }
+  return text;
+}
+
+std::vector<json> eventsOfType(const Stream& stream, const std::string& type) {
+  std::vector<json> found;
+  for (const auto& event : stream.events) {
+    if (event["type"] == type) found.push_back(event);
+  }
+  return found;
+}
+
+TEST(ChatTriggers, TheSwitchTriggerStoresTheExchangeInANewConversationThatDoneNames) {
+  RunningStandin standin;
+  const auto token = standin.signUp("switch@example.com");
+  const auto asked = standin.call("POST", "/api/chat/conversations", json::object(), token)
+                         .body["conversation"]["id"]
+                         .get<std::string>();
+  const auto stream = streamChat(
+      standin, token, {{"message", "simulate switch please"}, {"conversationId", asked}});
+  const auto named = stream.events.back()["conversationId"].get<std::string>();
+  EXPECT_NE(named, asked);
+  const auto moved =
+      standin.call("GET", "/api/chat/conversations/" + named + "/messages", std::nullopt, token);
+  EXPECT_EQ(moved.body["messages"].size(), 2u);
+  EXPECT_TRUE(
+      standin.call("GET", "/api/chat/conversations/" + asked + "/messages", std::nullopt, token)
+          .body["messages"]
+          .empty());
+}
+
+TEST(ChatTriggers, TheMarkdownTriggerCarriesEveryHostileConstruct) {
+  RunningStandin standin;
+  const auto token = standin.signUp("markdown@example.com");
+  const auto text = replyText(streamChat(standin, token, {{"message", "simulate markdown"}}));
+  for (const char* piece : {"<script>", "javascript:", "data:text/html", "![", "[^1]: ", "- [x] ",
+                            "|---|", "```\nplain"}) {
+    EXPECT_NE(text.find(piece), std::string::npos) << piece;
+  }
+}
+
+TEST(ChatTriggers, AToolRunCanEndInErrorAndAReplyCanCarryTwoCards) {
+  RunningStandin standin;
+  const auto token = standin.signUp("tools@example.com");
+  const auto failed =
+      eventsOfType(streamChat(standin, token, {{"message", "simulate tool error"}}), "tool");
+  ASSERT_EQ(failed.size(), 2u);
+  EXPECT_EQ(failed.back()["phase"], "error");
+
+  const auto stream = streamChat(standin, token, {{"message", "simulate two cards"}});
+  ASSERT_EQ(eventsOfType(stream, "tool_result").size(), 2u);
+  const auto id = stream.events.back()["conversationId"].get<std::string>();
+  const auto stored =
+      standin.call("GET", "/api/chat/conversations/" + id + "/messages", std::nullopt, token);
+  EXPECT_EQ(stored.body["messages"][1]["toolDisplays"].size(), 2u);
+}
+
+TEST(ChatTriggers, TheNewPlanTriggerProposesASecondGoalBesideTheFirst) {
+  RunningStandin standin;
+  const auto token = standin.signUp("plans@example.com");
+  standin.call("POST", "/api/onboarding/complete", std::nullopt, token);
+  const auto first = standin.call("GET", "/api/goals", std::nullopt, token).body["goals"][0];
+  standin.call("POST", "/api/goals/" + first["id"].get<std::string>() + "/activate", json::object(),
+               token);
+  streamChat(standin, token, {{"message", "simulate new plan"}});
+  const auto goals = standin.call("GET", "/api/goals", std::nullopt, token).body["goals"];
+  ASSERT_EQ(goals.size(), 2u);
+  EXPECT_EQ(goals[0]["status"], "active");
+  EXPECT_EQ(goals[1]["status"], "proposed");
+  EXPECT_EQ(goals[1]["title"], "Wind down earlier");
+}
+
+}  // namespace
+}  // namespace kova::testing

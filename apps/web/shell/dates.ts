@@ -99,6 +99,12 @@ export function formatClock(at: Date): string {
   return `${twoDigits(at.getHours())}:${twoDigits(at.getMinutes())}`;
 }
 
+/** Local 12-hour time as US English writes it: "7:05 AM", "12:30 PM". */
+export function formatClock12(at: Date): string {
+  const hours = at.getHours();
+  return `${hours % 12 === 0 ? 12 : hours % 12}:${twoDigits(at.getMinutes())} ${hours < 12 ? "AM" : "PM"}`;
+}
+
 /** Minutes after midnight of an "HH:MM" text, or null when it is not one. */
 export function parseClock(text: string): number | null {
   const parts = CLOCK_PATTERN.exec(text);
