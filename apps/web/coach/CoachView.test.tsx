@@ -34,11 +34,6 @@ vi.mock("../service/goals", async (importOriginal) => ({
   listGoals: vi.fn(),
 }));
 
-// jsdom lays nothing out and has no element scrolling; the browser tests cover the scrolling itself.
-Element.prototype.scrollTo ??= function scrollTo(this: Element, options?: ScrollToOptions | number) {
-  if (typeof options === "object") this.scrollTop = options.top ?? this.scrollTop;
-};
-
 const A = conversation({ title: "Sleep talk", lastMessagePreview: "You slept well" });
 const B = conversation({ title: "Running plans", lastMessagePreview: null });
 

@@ -14,6 +14,11 @@ export interface StickToBottom {
   follow: () => void;
 }
 
+function scrollToEnd(element: HTMLElement): number {
+  element.scrollTop = element.scrollHeight;
+  return element.scrollTop;
+}
+
 export function useStickToBottom(area: RefObject<HTMLDivElement | null>): StickToBottom {
   const sticking = useRef(true);
   // Where the view itself last scrolled to; a scroll event that lands there is the view's own.
@@ -43,8 +48,7 @@ export function useStickToBottom(area: RefObject<HTMLDivElement | null>): StickT
       follow: () => {
         const element = area.current;
         if (!element || !sticking.current) return;
-        element.scrollTo({ top: element.scrollHeight, behavior: "instant" });
-        ownScrollTop.current = element.scrollTop;
+        ownScrollTop.current = scrollToEnd(element);
       },
     }),
     [area, evaluate],
