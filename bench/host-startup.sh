@@ -36,17 +36,23 @@ trap 'rm -rf "$work"' EXIT
 cp bench/bare-page.html "$work/"
 
 # one_start NAME COMMAND...: one cold start in its own session; appends its JSON figures to NAME.
+# A session that does not come up on a busy machine is tried again, up to three times.
 one_start() {
-  local name=$1 screen
+  local name=$1 screen figures attempt
   shift
-  screen=$(mktemp -d -p "$work")
-  KOVA_XVFB_FBDIR=$screen scripts/with-desktop-session.sh \
-    python3 bench/startup_probe.py "$screen/Xvfb_screen0" "$settle_seconds" -- "$@" \
-    2>"$work/$name.log" | grep '^{' >>"$work/$name.jsonl" || {
-    echo "host-startup: a start of $name failed:" >&2
-    cat "$work/$name.log" >&2
-    exit 1
-  }
+  for attempt in 1 2 3; do
+    screen=$(mktemp -d -p "$work")
+    if figures=$(KOVA_XVFB_FBDIR=$screen scripts/with-desktop-session.sh \
+      python3 bench/startup_probe.py "$screen/Xvfb_screen0" "$settle_seconds" -- "$@" \
+      2>"$work/$name.log" | grep '^{'); then
+      echo "$figures" >>"$work/$name.jsonl"
+      return
+    fi
+    grep -q "did not come up" "$work/$name.log" || break
+  done
+  echo "host-startup: a start of $name failed:" >&2
+  cat "$work/$name.log" >&2
+  exit 1
 }
 
 service_port=8000
