@@ -73,7 +73,7 @@ test-desktop-unit: bootstrap
 	ctest --test-dir $(BUILD)/desktop-tests --output-on-failure -j2
 
 # The real host in a throw-away headless desktop (Xvfb, openbox, D-Bus, keyring).
-test-desktop-e2e: desktop
+test-desktop-e2e: desktop standin
 	# One host at a time: the application is single-instance on the session bus.
 	scripts/with-desktop-session.sh node --test --test-concurrency=1 --test-timeout=180000 apps/desktop/e2e/
 

@@ -1,7 +1,7 @@
 // How long the Today page takes from the snapshot's arrival to the painted page, for a year of data
 // (365 days, 365 activities, 90 Screen Time days), in headless Chromium against the stand-in. The
 // snapshot is swapped in for the stand-in's own reply, so only the page's work is measured.
-/* global document, performance, requestAnimationFrame, MutationObserver -- page.evaluate runs in the page */
+/* global document, requestAnimationFrame, MutationObserver -- page.evaluate runs in the page */
 import { spawn } from "node:child_process";
 import { createServer } from "node:net";
 import { availableParallelism, loadavg } from "node:os";
