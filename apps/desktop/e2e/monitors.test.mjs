@@ -157,6 +157,24 @@ test("a monitor plugged in while locked gets a cover of its own", async () => {
   assert.deepEqual(windows.map((window) => window.role ?? "lock").sort(), ["lock", "lock-cover-1", "lock-cover-2"].sort());
 });
 
+test("when the lock overlay is moved to another monitor, the covers make way and it stays in front", async () => {
+  const [lock] = (await protection(["640x1080+0+0", "640x1080+640+0", "640x1080+1280+0"])).filter(
+    (window) => !window.role?.startsWith("lock-cover-"),
+  );
+  // What a window manager's "move to the next monitor" does to a full-screen window.
+  await tool("wmctrl", ["-i", "-r", String(lock.id), "-b", "remove,fullscreen"]);
+  await tool("xdotool", ["windowmove", "--sync", String(lock.id), "1280", "0"]);
+  await tool("wmctrl", ["-i", "-r", String(lock.id), "-b", "add,fullscreen"]);
+  const windows = await protection(["640x1080+0+0", "640x1080+640+0", "640x1080+1280+0"]);
+  const moved = windows.find((window) => window.id === lock.id);
+  assert.equal(moved.area, "640x1080+1280+0");
+  await waitFor("the lock overlay to have the focus", async () => (await activeWindow()) === lock.id);
+  const stack = await stackingOrder();
+  for (const cover of windows.filter((window) => window.id !== lock.id)) {
+    assert.ok(stack.indexOf(lock.id) > stack.indexOf(cover.id), `${cover.role} is above the lock overlay`);
+  }
+});
+
 test("Release for now hides the lock overlay and every cover", async () => {
   await driver.findElement(By.xpath("//button[normalize-space()='Release for now']")).click();
   await waitFor("every protection window to hide", async () =>

@@ -123,7 +123,7 @@ struct WindowEvent {
 enum class RunEvent {
   ready,   // the loop runs, the configured windows exist and the setup step has run
   reopen,  // the user activated the already running application (for example a second launch)
-  monitors_changed,  // a monitor was plugged in, removed or rearranged
+  monitors_changed,  // a monitor came, went or moved, or a full-screen window changed monitor
 };
 
 struct TrayMenuItem {

@@ -120,7 +120,7 @@ host::Result<host::Window*> GtkApp::create_window(const host::WindowDescription&
   host::Window* created = window.get();
   windows_.emplace(description.label, std::move(window));
   if (description.fullscreen) {
-    screen_fillers_.push_back(created);
+    fullscreen_windows_.push_back(created);
   }
   return created;
 }
@@ -136,14 +136,23 @@ host::Result<host::Window*> GtkApp::create_cover(const host::CoverDescription& d
       });
   host::Window* created = cover.get();
   windows_.emplace(description.label, std::move(cover));
-  screen_fillers_.push_back(created);
+  covers_.push_back(created);
   return created;
 }
 
 std::vector<host::Monitor> GtkApp::monitors() {
-  known_monitors_ = desktop_monitors(gdk_display_get_default());
+  known_layout_ = desk_layout();
   watch_monitors_closely();
-  return known_monitors_;
+  return known_layout_.monitors;
+}
+
+GtkApp::DeskLayout GtkApp::desk_layout() const {
+  DeskLayout layout{.monitors = desktop_monitors(gdk_display_get_default()),
+                    .fullscreen_windows = {}};
+  for (const host::Window* window : fullscreen_windows_) {
+    layout.fullscreen_windows.push_back(window->visible() ? window->monitor() : std::nullopt);
+  }
+  return layout;
 }
 
 void GtkApp::watch_monitors_closely() {
@@ -153,8 +162,9 @@ void GtkApp::watch_monitors_closely() {
 }
 
 bool GtkApp::covers_a_monitor() const {
-  return std::any_of(screen_fillers_.begin(), screen_fillers_.end(),
-                     [](const host::Window* window) { return window->visible(); });
+  const auto shown = [](const host::Window* window) { return window->visible(); };
+  return std::any_of(fullscreen_windows_.begin(), fullscreen_windows_.end(), shown) ||
+         std::any_of(covers_.begin(), covers_.end(), shown);
 }
 
 gboolean GtkApp::on_monitor_poll(gpointer self) {
@@ -163,20 +173,19 @@ gboolean GtkApp::on_monitor_poll(gpointer self) {
     app->monitor_poll_ = 0;
     return G_SOURCE_REMOVE;
   }
-  std::vector<host::Monitor> monitors = desktop_monitors(gdk_display_get_default());
-  if (monitors != app->known_monitors_) {
-    app->report_monitors(std::move(monitors));
+  if (DeskLayout layout = app->desk_layout(); layout != app->known_layout_) {
+    app->report_desk_layout(std::move(layout));
   }
   return G_SOURCE_CONTINUE;
 }
 
 void GtkApp::on_monitors_changed(GdkScreen* /*screen*/, gpointer self) {
   auto* app = static_cast<GtkApp*>(self);
-  app->report_monitors(desktop_monitors(gdk_display_get_default()));
+  app->report_desk_layout(app->desk_layout());
 }
 
-void GtkApp::report_monitors(std::vector<host::Monitor> monitors) {
-  known_monitors_ = std::move(monitors);
+void GtkApp::report_desk_layout(DeskLayout layout) {
+  known_layout_ = std::move(layout);
   if (started_ && on_run_event_) {
     on_run_event_(*this, host::RunEvent::monitors_changed);
   }

@@ -42,13 +42,22 @@ class GtkApp : public host::App, public host::AppHandle {
   static void on_activate(GApplication* application, gpointer self);
   void start();
   bool deliver_window_event(host::Window& window, host::WindowEventKind kind);
-  // Monitors made with `xrandr --setmonitor` come and go without an event, so while a window
-  // covers a monitor the list is read again every second.
+  // The monitors, and where each full-screen window of ours is: the host re-covers the desk when
+  // either changes.
+  struct DeskLayout {
+    std::vector<host::Monitor> monitors;
+    std::vector<std::optional<host::Monitor>> fullscreen_windows;
+    bool operator==(const DeskLayout&) const = default;
+  };
+  DeskLayout desk_layout() const;
+  // Monitors made with `xrandr --setmonitor` come and go without an event, and a window manager
+  // may move a full-screen window to another monitor, so while a window covers a monitor the
+  // layout is read again every second.
   void watch_monitors_closely();
   bool covers_a_monitor() const;
   static gboolean on_monitor_poll(gpointer self);
   static void on_monitors_changed(GdkScreen* screen, gpointer self);
-  void report_monitors(std::vector<host::Monitor> monitors);
+  void report_desk_layout(DeskLayout layout);
   void log_page_load(const GtkHostWindow& window, const char* uri) const;
   void prepare_web_view(WebKitWebView* web_view, const std::string& label);
 
@@ -59,9 +68,10 @@ class GtkApp : public host::App, public host::AppHandle {
   host::RunEventHandler on_run_event_;
   WebKitWebContext* web_context_ = nullptr;
   std::map<std::string, std::unique_ptr<host::Window>, std::less<>> windows_;
-  // The windows made to fill a monitor: full-screen ones and covers.
-  std::vector<host::Window*> screen_fillers_;
-  std::vector<host::Monitor> known_monitors_;
+  // The windows made to fill a monitor: host windows created in full screen, and covers.
+  std::vector<host::Window*> fullscreen_windows_;
+  std::vector<host::Window*> covers_;
+  DeskLayout known_layout_;
   guint monitor_poll_ = 0;
   std::unique_ptr<TrayIndicator> tray_;
   bool started_ = false;
