@@ -18,7 +18,7 @@ export function ArrivalStep({ flow }: { flow: CalibrationFlow }) {
           <span aria-hidden="true">◇ </span>Calibration
         </p>
         <h1 className="arrival-title">
-          Set your first
+          Set your first{" "}
           <br />
           <em>health goal.</em>
         </h1>

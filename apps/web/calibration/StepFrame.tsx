@@ -97,7 +97,8 @@ export function StepFrame({
           </p>
           <h1 className="calibration-title">
             {title}
-            {accentOnOwnLine ? <br /> : " "}
+            {" "}
+            {accentOnOwnLine && <br />}
             <em>{accent}</em>
           </h1>
           {body && <p className="calibration-body">{body}</p>}
