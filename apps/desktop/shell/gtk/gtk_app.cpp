@@ -66,6 +66,7 @@ void GtkApp::on_activate(GApplication* /*application*/, gpointer self) {
 
 void GtkApp::start() {
   web_context_ = webkit_web_context_new();
+  keep_cookies_on_disk(web_context_, context_.identity.identifier);
   register_app_scheme(web_context_, *context_.assets);
   if (handlers_.notifications) {
     grant_app_notifications(web_context_);

@@ -1,6 +1,7 @@
 #include "shell/gtk/page_hosting.hpp"
 
 #include <array>
+#include <iostream>
 #include <string_view>
 
 #include "host/app_config.hpp"
@@ -83,6 +84,17 @@ void on_automation_started(WebKitWebContext* /*context*/, WebKitAutomationSessio
 }
 
 }  // namespace
+
+void keep_cookies_on_disk(WebKitWebContext* web_context, const std::string& folder_name) {
+  g_autofree gchar* folder = g_build_filename(g_get_user_data_dir(), folder_name.c_str(), nullptr);
+  if (g_mkdir_with_parents(folder, 0700) != 0) {
+    std::cerr << "kova: cookies are kept for this run only: cannot create " << folder << '\n';
+    return;
+  }
+  g_autofree gchar* file = g_build_filename(folder, "cookies.sqlite", nullptr);
+  webkit_cookie_manager_set_persistent_storage(webkit_web_context_get_cookie_manager(web_context),
+                                               file, WEBKIT_COOKIE_PERSISTENT_STORAGE_SQLITE);
+}
 
 void grant_app_notifications(WebKitWebContext* web_context) {
   WebKitSecurityOrigin* origin = webkit_security_origin_new_for_uri(host::kAppOrigin.data());

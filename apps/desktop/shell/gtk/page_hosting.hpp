@@ -14,6 +14,10 @@ namespace kova::shell::gtk {
 // refused.
 void grant_app_notifications(WebKitWebContext* web_context);
 
+// Keeps the pages' cookies in a file in the user's data folder (a visitor's calibration among
+// them); WebKit otherwise holds them in memory only, and they would be gone when Kova exits.
+void keep_cookies_on_disk(WebKitWebContext* web_context, const std::string& folder_name);
+
 // Keeps a host window on the app origin: navigations elsewhere and new-window requests never load
 // in it; http, https, mailto and tel addresses from links (target "_blank", Ctrl/Shift click) go
 // to the system's default handler instead, when `hand_links_to_system` is set.
