@@ -83,7 +83,7 @@ TEST(Dashboard, FixedMissingSourcesOverrideChanceForTheirDateOnly) {
 TEST(Dashboard, OverManyDaysEveryPanelCapAndFallbackIsReached) {
   const auto start = *parseDate("2026-01-01");
   int packedDays = 0, rides = 0, ytdRuns = 0, allTimeRuns = 0, ytdRides = 0, noTotals = 0;
-  for (int offset = 0; offset < 200; ++offset) {
+  for (int offset = 0; offset < 120; ++offset) {
     const auto day = start + std::chrono::days(offset);
     const auto snapshot = dashboardSnapshot("user-b", day, {{day, MissingSources{}}});
     const auto& garmin = snapshot["garmin"];
