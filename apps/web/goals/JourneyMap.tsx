@@ -20,11 +20,12 @@ export function JourneyMap({ total, today, selected, onSelect, card }: JourneyMa
   const cardSlot = useRef<HTMLDivElement>(null);
   const todayButton = useRef<HTMLButtonElement>(null);
   const [hovered, setHovered] = useState<number | null>(null);
-  const { width } = useElementSize(frame);
+  // Until the frame is measured the map is taken at its drawing size.
+  const width = useElementSize(frame).width || MAP_WIDTH;
   const { height: cardHeight } = useElementSize(cardSlot);
   const height = mapHeight(total);
   const days = Array.from({ length: total }, (_, index) => index + 1);
-  const placement = selected !== null && width > 0 ? cardPlacement(selected, total, width) : null;
+  const placement = selected !== null ? cardPlacement(selected, total, width) : null;
 
   // A long journey opens on today's stop, wherever it lies.
   useEffect(() => {
