@@ -90,3 +90,8 @@ export async function createSleeper(serviceUrl, { label = "sleeper", proactivity
 export async function listAttempts(serviceUrl, { token, goalId }) {
   return (await expectOk(await call(serviceUrl, "GET", `/api/goals/${goalId}/attempts`, { token }), "attempt list")).attempts;
 }
+
+/** Changes the account's goal through the service, e.g. `{ type: "energy" }`. */
+export async function changeGoal(serviceUrl, { token, goalId }, change) {
+  return (await expectOk(await call(serviceUrl, "PATCH", `/api/goals/${goalId}`, { token, body: change }), "goal change")).goal;
+}
