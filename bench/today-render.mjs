@@ -2,8 +2,6 @@
 // (365 days, 365 activities, 90 Screen Time days), in headless Chromium against the stand-in. The
 // snapshot is swapped in for the stand-in's own reply, so only the page's work is measured.
 /* global document, requestAnimationFrame, MutationObserver -- page.evaluate runs in the page */
-import { spawn } from "node:child_process";
-import { createServer } from "node:net";
 import { availableParallelism, loadavg } from "node:os";
 import path from "node:path";
 import { createAccount, signInBrowser } from "../apps/web/e2e/support/accounts.mjs";
@@ -11,33 +9,10 @@ import { launchBrowser, WIDE_VIEWPORT } from "../apps/web/e2e/support/browser.mj
 import { repoRoot } from "../apps/web/e2e/support/paths.mjs";
 import { startStandin } from "../apps/web/e2e/support/standin.mjs";
 import { startStaticServer } from "../apps/web/e2e/support/staticServer.mjs";
+import { buildWebFor, freePort } from "./web-bench.mjs";
 
 const DATE_CHANGES = 12;
 const webDir = path.join(repoRoot, "build/bench-today");
-
-function freePort() {
-  return new Promise((resolve, reject) => {
-    const probe = createServer();
-    probe.once("error", reject);
-    probe.listen(0, "127.0.0.1", () => {
-      const { port } = probe.address();
-      probe.close(() => resolve(port));
-    });
-  });
-}
-
-function build(port) {
-  return new Promise((resolve, reject) => {
-    const vite = path.join(repoRoot, "node_modules/.bin/vite");
-    const args = ["build", "--config", "apps/web/vite.config.ts", "--outDir", webDir, "--emptyOutDir", "--logLevel", "warn"];
-    const child = spawn(vite, args, {
-      cwd: repoRoot,
-      stdio: "inherit",
-      env: { ...process.env, KOVA_SERVICE_URL: `http://127.0.0.1:${port}` },
-    });
-    child.once("exit", (code) => (code === 0 ? resolve() : reject(new Error(`vite build exited with ${code}`))));
-  });
-}
 
 const key = (day) =>
   [day.getFullYear(), day.getMonth() + 1, day.getDate()].map((part) => String(part).padStart(2, "0")).join("-");
@@ -207,7 +182,7 @@ const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.l
 const format = (ms) => `${ms.toFixed(1)} ms`;
 
 const port = await freePort();
-await build(port);
+await buildWebFor(port, webDir);
 const service = await startStandin(port);
 const web = await startStaticServer(webDir);
 const browser = await launchBrowser();

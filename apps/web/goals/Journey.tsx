@@ -1,4 +1,4 @@
-import { useState } from "react";
+import { useCallback, useState } from "react";
 import { Link } from "react-router";
 import type { InterventionAttempt } from "../service/goals";
 import { DayCard } from "./DayCard";
@@ -21,6 +21,7 @@ export function Journey({ journey, onAttemptChanged }: JourneyProps) {
   const today = todayNumber(goal, now);
   const [selected, setSelected] = useState<number | null>(today);
   const loop = currentLoop(loops);
+  const choose = useCallback((day: number) => setSelected((current) => (current === day ? null : day)), []);
 
   const card =
     selected === null ? null : (
@@ -61,7 +62,7 @@ export function Journey({ journey, onAttemptChanged }: JourneyProps) {
         total={total}
         today={today}
         selected={selected}
-        onSelect={(day) => setSelected((current) => (current === day ? null : day))}
+        onSelect={choose}
         card={card}
       />
       {goal.successCriteria.length > 0 ? <SuccessMarkers criteria={goal.successCriteria} /> : null}

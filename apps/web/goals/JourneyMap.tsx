@@ -1,4 +1,4 @@
-import { useEffect, useRef, useState, type CSSProperties, type ReactNode } from "react";
+import { memo, useEffect, useRef, useState, type CSSProperties, type ReactNode, type Ref } from "react";
 import { classNames } from "../shell/kit";
 import { dayKind, dayState, type DayKind, type DayState } from "./journey";
 import { cardPlacement, MAP_WIDTH, mapHeight, stopPosition, stopRadius, trailPath } from "./journeyMap";
@@ -41,6 +41,7 @@ export function JourneyMap({ total, today, selected, onSelect, card }: JourneyMa
       ref={frame}
       style={{ marginBottom: overhang }}
     >
+      <Halo day={today} radius={stopRadius(dayKind(today, total), true)} height={height} />
       <svg
         className="journey-drawing"
         viewBox={`0 0 ${MAP_WIDTH} ${height}`}
@@ -48,13 +49,6 @@ export function JourneyMap({ total, today, selected, onSelect, card }: JourneyMa
         aria-hidden="true"
       >
         <title>{`Goal journey: day ${today} of ${total}`}</title>
-        <defs>
-          <radialGradient id="journey-halo-fill">
-            <stop offset="0%" stopColor="#9ff0d2" stopOpacity="0.5" />
-            <stop offset="60%" stopColor="#7fe8c8" stopOpacity="0.18" />
-            <stop offset="100%" stopColor="#7fe8c8" stopOpacity="0" />
-          </radialGradient>
-        </defs>
         <path className="journey-trail" d={trailPath(total)} />
         {days.map((day) => (
           <Stop
@@ -67,31 +61,19 @@ export function JourneyMap({ total, today, selected, onSelect, card }: JourneyMa
           />
         ))}
       </svg>
-      {days.map((day) => {
-        const { x, y } = stopPosition(day);
-        const radius = stopRadius(dayKind(day, total), day === today);
-        const state = dayState(day, today);
-        return (
-          <button
-            key={day}
-            ref={day === today ? todayButton : undefined}
-            type="button"
-            className="journey-stop-button"
-            style={{
-              left: `${(x / MAP_WIDTH) * 100}%`,
-              top: `${(y / height) * 100}%`,
-              width: `${((2 * (radius + 8)) / MAP_WIDTH) * 100}%`,
-            }}
-            aria-label={`Day ${day}, ${STATE_WORDS[state]}`}
-            aria-pressed={day === selected}
-            onClick={() => onSelect(day)}
-            onMouseEnter={() => setHovered(day)}
-            onMouseLeave={() => setHovered(null)}
-            onFocus={() => setHovered(day)}
-            onBlur={() => setHovered(null)}
-          />
-        );
-      })}
+      {days.map((day) => (
+        <StopButton
+          key={day}
+          ref={day === today ? todayButton : undefined}
+          day={day}
+          radius={stopRadius(dayKind(day, total), day === today)}
+          state={dayState(day, today)}
+          height={height}
+          selected={day === selected}
+          onSelect={onSelect}
+          onHover={setHovered}
+        />
+      ))}
       {placement && card ? (
         <div
           ref={cardSlot}
@@ -110,21 +92,66 @@ export function JourneyMap({ total, today, selected, onSelect, card }: JourneyMa
   );
 }
 
+// Today's glow lies under the drawing in a layer of its own, so that its endless pulse moves a composited
+// layer (transform and opacity) and never repaints the map's hundreds of stops.
+function Halo({ day, radius, height }: { day: number; radius: number; height: number }) {
+  const { x, y } = stopPosition(day);
+  const style = {
+    left: `${(x / MAP_WIDTH) * 100}%`,
+    top: `${(y / height) * 100}%`,
+    width: `${((2 * (radius + 18)) / MAP_WIDTH) * 100}%`,
+    "--halo-from": (radius + 12) / (radius + 18),
+    "--halo-to": (radius + 24) / (radius + 18),
+  } as CSSProperties;
+  return <div className="journey-halo" style={style} aria-hidden="true" />;
+}
+
+type StopButtonProps = {
+  ref?: Ref<HTMLButtonElement>;
+  day: number;
+  radius: number;
+  state: DayState;
+  height: number;
+  selected: boolean;
+  onSelect: (day: number) => void;
+  onHover: (day: number | null) => void;
+};
+
+// One invisible button over each stop, so that every day is reached by Tab, Enter and Space.
+const StopButton = memo(function StopButton({ ref, day, radius, state, height, selected, onSelect, onHover }: StopButtonProps) {
+  const { x, y } = stopPosition(day);
+  return (
+    <button
+      ref={ref}
+      type="button"
+      className="journey-stop-button"
+      style={{
+        left: `${(x / MAP_WIDTH) * 100}%`,
+        top: `${(y / height) * 100}%`,
+        width: `${((2 * (radius + 8)) / MAP_WIDTH) * 100}%`,
+      }}
+      aria-label={`Day ${day}, ${STATE_WORDS[state]}`}
+      aria-pressed={selected}
+      onClick={() => onSelect(day)}
+      onMouseEnter={() => onHover(day)}
+      onMouseLeave={() => onHover(null)}
+      onFocus={() => onHover(day)}
+      onBlur={() => onHover(null)}
+    />
+  );
+});
+
 type StopProps = { day: number; kind: DayKind; state: DayState; lifted: boolean; selected: boolean };
 
-function Stop({ day, kind, state, lifted, selected }: StopProps) {
+// Memoised: hovering or choosing a day redraws two stops, not hundreds.
+const Stop = memo(function Stop({ day, kind, state, lifted, selected }: StopProps) {
   const { x, y } = stopPosition(day);
   const isToday = state === "tonight";
   const radius = stopRadius(kind, isToday);
   const origin: CSSProperties = { transformOrigin: `${x}px ${y}px` };
-  const haloStyle = {
-    ...origin,
-    "--halo-from": (radius + 12) / (radius + 18),
-    "--halo-to": (radius + 24) / (radius + 18),
-  } as CSSProperties;
   return (
     <g className={classNames("journey-stop", `journey-stop-${state}`, lifted && "journey-stop-lifted")} style={origin}>
-      {isToday ? <circle className="journey-halo" cx={x} cy={y} r={radius + 18} style={haloStyle} /> : null}
+      {state === "done" ? <circle className="journey-stop-shadow" cx={x} cy={y + 5} r={radius + 1} /> : null}
       {selected && !isToday ? <circle className="journey-ring" cx={x} cy={y} r={radius + 6} /> : null}
       {kind === "normal" ? (
         <circle className="journey-stop-shape" cx={x} cy={y} r={radius} />
@@ -141,7 +168,7 @@ function Stop({ day, kind, state, lifted, selected }: StopProps) {
       <StopMark x={x} y={y} day={day} kind={kind} state={state} />
     </g>
   );
-}
+});
 
 function StopMark({ x, y, day, kind, state }: { x: number; y: number; day: number; kind: DayKind; state: DayState }) {
   if (state === "tonight") return <circle className="journey-today-dot" cx={x} cy={y} r={4.5} />;
