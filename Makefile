@@ -6,7 +6,7 @@ BUILD := build
 NPM_BIN := node_modules/.bin
 
 .PHONY: help bootstrap web lint test test-web run bench standin test-standin test-e2e-browser
-.PHONY: display-check desktop test-desktop-unit test-desktop-e2e format-check run-desktop bench-host-startup bench-web bench-today
+.PHONY: display-check desktop test-desktop-unit test-desktop-e2e format-check run-desktop bench-host-startup bench-web bench-today bench-goals
 .PHONY: install package test-package
 
 help:
@@ -95,7 +95,7 @@ run-desktop: display-check
 run: display-check standin
 	apps/standin-service/with-standin.sh $(MAKE) --no-print-directory run-desktop
 
-bench: bench-host-startup bench-web bench-today
+bench: bench-host-startup bench-web bench-today bench-goals
 bench-host-startup: desktop standin
 	bench/host-startup.sh 5
 
@@ -106,5 +106,9 @@ bench-web: bootstrap
 # The Today page with a year of data in headless Chromium: snapshot arrival to painted page.
 bench-today: standin
 	node bench/today-render.mjs
+
+# A 365-day goal on the Goals page in headless Chromium: first render and frame times with today's halo.
+bench-goals: standin
+	node bench/goals-journey.mjs
 
 test: lint test-web test-standin format-check test-desktop-unit test-desktop-e2e test-package test-e2e-browser
