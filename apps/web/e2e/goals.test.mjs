@@ -1,6 +1,7 @@
 // The Goals view and the night-loop panel in a real browser against the stand-in: arming and skipping
 // tonight from the panel and from the day card (read back from the service), the journey on a later day,
 // who sees the panel, and accessibility at both widths.
+/* global window, document -- the functions given to page.evaluate run inside the page */
 import assert from "node:assert/strict";
 import { after, before, describe, test } from "node:test";
 import { changeGoal, createSleeper, listAttempts, signInBrowser } from "./support/accounts.mjs";
