@@ -9,6 +9,12 @@ namespace kova {
 
 namespace {
 
+// A real hash of a password nobody knows, made once on first use.
+const std::string& unknownAccountHash() {
+  static const std::string hash = hashPassword(newOpaqueToken());
+  return hash;
+}
+
 struct Credentials {
   std::string email;
   std::string password;
@@ -30,22 +36,30 @@ Credentials readCredentials(const json& body) {
 
 NewSession Accounts::signUp(const json& body) {
   const auto credentials = readCredentials(body);
-  if (context_.store.findUserByEmail(credentials.email)) {
-    throw conflict("An account with this email already exists. Log in instead.");
-  }
+  const auto alreadyTaken = [] {
+    return conflict("An account with this email already exists. Log in instead.");
+  };
+  if (context_.store.findUserByEmail(credentials.email)) throw alreadyTaken();
   User user;
   user.id = newUuid();
   user.email = credentials.email;
   user.passwordHash = hashPassword(credentials.password);
   user.createdAt = formatUtc(context_.clock.now());
-  context_.store.insertUser(user);
+  try {
+    // The unique e-mail decides between sign-ups racing for one address.
+    context_.store.insertUser(user);
+  } catch (const ConstraintViolation&) {
+    throw alreadyTaken();
+  }
   return openSession(user);
 }
 
 NewSession Accounts::logIn(const json& body) {
   const auto credentials = readCredentials(body);
   const auto user = context_.store.findUserByEmail(credentials.email);
-  if (!user || !passwordMatches(user->passwordHash, credentials.password)) {
+  // An unknown address is checked against a stand-in hash, so timing does not tell it apart.
+  const auto& storedHash = user ? user->passwordHash : unknownAccountHash();
+  if (!passwordMatches(storedHash, credentials.password) || !user) {
     throw ServiceError(401, "Email or password is incorrect.");
   }
   return openSession(*user);
@@ -57,13 +71,16 @@ void Accounts::logOut(const std::optional<std::string>& bearer,
   if (cookie) context_.store.deleteSession(secretDigest(*cookie));
 }
 
-User Accounts::updateProfile(User user, const json& body) {
+User Accounts::updateProfile(const User& caller, const json& body) {
   const auto username = trim(Fields(body).requiredString("username"));
   const auto length = utf16Length(username);
   if (length < 1 || length > 40) throw badRequest("Username must be 1 to 40 characters.");
-  user.username = username;
-  context_.store.saveUser(user);
-  return user;
+  return context_.store.transaction([&] {
+    auto user = context_.store.findUserById(caller.id).value_or(caller);
+    user.username = username;
+    context_.store.saveUser(user);
+    return user;
+  });
 }
 
 NewSession Accounts::openSession(const User& user) {

@@ -21,7 +21,7 @@ class Accounts {
   NewSession signUp(const json& body);
   NewSession logIn(const json& body);
   void logOut(const std::optional<std::string>& bearer, const std::optional<std::string>& cookie);
-  User updateProfile(User user, const json& body);
+  User updateProfile(const User& caller, const json& body);
 
  private:
   NewSession openSession(const User& user);
@@ -31,7 +31,5 @@ class Accounts {
 
 json sessionEnvelope(const std::optional<User>& user,
                      const std::optional<std::string>& token = std::nullopt);
-
-inline constexpr int kSessionLifetimeSeconds = 30 * 24 * 3600;
 
 }  // namespace kova

@@ -28,8 +28,10 @@ std::optional<Calibration> Calibrations::find(const CalibrationCaller& caller) {
 }
 
 CalibrationReply Calibrations::current(const CalibrationCaller& caller) {
-  if (auto found = find(caller)) return {*found, std::nullopt};
-  return start(caller);
+  return context_.store.transaction([&]() -> CalibrationReply {
+    if (auto found = find(caller)) return {*found, std::nullopt};
+    return start(caller);
+  });
 }
 
 CalibrationReply Calibrations::start(const CalibrationCaller& caller) {
@@ -53,41 +55,48 @@ CalibrationReply Calibrations::start(const CalibrationCaller& caller) {
 
 CalibrationReply Calibrations::update(const CalibrationCaller& caller, const json& body) {
   const auto patch = readCalibrationPatch(body, context_.clock.now());
-  auto reply = current(caller);
-  reply.calibration.answers.update(patch);
-  reply.calibration.updatedAt = formatUtc(context_.clock.now());
-  context_.store.saveCalibration(reply.calibration);
-  return reply;
+  return context_.store.transaction([&] {
+    auto reply = current(caller);
+    reply.calibration.answers.update(patch);
+    reply.calibration.updatedAt = formatUtc(context_.clock.now());
+    context_.store.saveCalibration(reply.calibration);
+    return reply;
+  });
 }
 
 Calibration Calibrations::activate(const User& user, const CalibrationCaller& caller) {
-  auto calibration = current(caller).calibration;
-  const auto now = formatUtc(context_.clock.now());
-  calibration.userId = user.id;
-  calibration.status = "active";
-  calibration.activatedAt = now;
-  calibration.updatedAt = now;
-  context_.store.saveCalibration(calibration);
-  context_.store.archiveOtherCalibrations(user.id, calibration.id, now);
+  return context_.store.transaction([&] {
+    auto calibration = current(caller).calibration;
+    const auto now = formatUtc(context_.clock.now());
+    calibration.userId = user.id;
+    calibration.status = "active";
+    calibration.activatedAt = now;
+    calibration.updatedAt = now;
+    context_.store.saveCalibration(calibration);
+    context_.store.archiveOtherCalibrations(user.id, calibration.id, now);
 
-  // The account takes the answers about the person.
-  auto owner = user;
-  if (calibration.answers.contains("dob")) owner.dob = calibration.answers["dob"];
-  if (calibration.answers.contains("biologicalSex")) {
-    owner.biologicalSex = calibration.answers["biologicalSex"];
-  }
-  context_.store.saveUser(owner);
-  return calibration;
+    // The account takes the answers about the person.
+    auto owner = context_.store.findUserById(user.id).value_or(user);
+    if (calibration.answers.contains("dob")) owner.dob = calibration.answers["dob"];
+    if (calibration.answers.contains("biologicalSex")) {
+      owner.biologicalSex = calibration.answers["biologicalSex"];
+    }
+    context_.store.saveUser(owner);
+    return calibration;
+  });
 }
 
-User Calibrations::completeOnboarding(User user, const CalibrationCaller& caller) {
-  const auto calibration = current(caller).calibration;
-  user.onboarded = true;
-  context_.store.saveUser(user);
-  if (context_.store.listGoals(user.id).empty()) {
-    NightPlanner(context_).proposeFirstGoal(user, calibration);
-  }
-  return user;
+User Calibrations::completeOnboarding(const User& caller, const CalibrationCaller& who) {
+  return context_.store.transaction([&] {
+    const auto calibration = current(who).calibration;
+    auto user = context_.store.findUserById(caller.id).value_or(caller);
+    user.onboarded = true;
+    context_.store.saveUser(user);
+    if (context_.store.listGoals(user.id).empty()) {
+      NightPlanner(context_).proposeFirstGoal(user, calibration);
+    }
+    return user;
+  });
 }
 
 }  // namespace kova

@@ -30,7 +30,7 @@ class Calibrations {
   CalibrationReply start(const CalibrationCaller& caller);
   CalibrationReply update(const CalibrationCaller& caller, const json& body);
   Calibration activate(const User& user, const CalibrationCaller& caller);
-  User completeOnboarding(User user, const CalibrationCaller& caller);
+  User completeOnboarding(const User& caller, const CalibrationCaller& who);
 
  private:
   std::optional<Calibration> find(const CalibrationCaller& caller);

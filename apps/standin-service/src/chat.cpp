@@ -90,19 +90,22 @@ PreparedExchange Chat::prepare(const User& user, const json& body) {
   const auto askedId = fields.nullableString("conversationId");
   if (askedId && !isUuid(*askedId)) throw badRequest("conversationId must be a UUID.");
 
-  auto conversation =
-      askedId ? ownConversation(user, *askedId) : newConversation(user, titleFrom(message));
-  if (askedId && conversation.title == "New conversation") {
-    context_.store.renameConversation(conversation.id, titleFrom(message));
-  }
-  auto reply = scriptCoachReply(context_, user, message);
-  if (reply.movesToNewConversation) conversation = newConversation(user, titleFrom(message));
-  if (!reply.proposedGoal.is_null()) proposeGoal(user, reply.proposedGoal);
-  const auto now = formatUtc(context_.clock.now());
-  context_.store.insertMessage(
-      ChatMessage{newUuid(), user.id, conversation.id, "user", message, json::array(), now});
-  context_.store.touchConversation(conversation.id, now);
-  return {conversation.id, std::move(reply)};
+  const auto prepared = context_.store.transaction([&] {
+    auto conversation =
+        askedId ? ownConversation(user, *askedId) : newConversation(user, titleFrom(message));
+    if (askedId && conversation.title == "New conversation") {
+      context_.store.renameConversation(conversation.id, titleFrom(message));
+    }
+    auto reply = scriptCoachReply(context_, user, message);
+    if (reply.movesToNewConversation) conversation = newConversation(user, titleFrom(message));
+    if (!reply.proposedGoal.is_null()) proposeGoal(user, reply.proposedGoal);
+    const auto now = formatUtc(context_.clock.now());
+    context_.store.insertMessage(
+        ChatMessage{newUuid(), user.id, conversation.id, "user", message, json::array(), now});
+    context_.store.touchConversation(conversation.id, now);
+    return PreparedExchange{conversation.id, std::move(reply)};
+  });
+  return prepared;
 }
 
 void Chat::proposeGoal(const User& user, const json& fields) {
@@ -122,11 +125,15 @@ void Chat::proposeGoal(const User& user, const json& fields) {
 
 void Chat::finish(const User& user, const PreparedExchange& exchange) {
   if (exchange.reply.failed) return;
-  const auto now = formatUtc(context_.clock.now());
-  context_.store.insertMessage(ChatMessage{newUuid(), user.id, exchange.conversationId, "assistant",
-                                           exchange.reply.content, exchange.reply.toolDisplays,
-                                           now});
-  context_.store.touchConversation(exchange.conversationId, now);
+  context_.store.transaction([&] {
+    // The conversation may have been deleted while its reply streamed; the reply goes with it.
+    ownConversation(user, exchange.conversationId);
+    const auto now = formatUtc(context_.clock.now());
+    context_.store.insertMessage(ChatMessage{newUuid(), user.id, exchange.conversationId,
+                                             "assistant", exchange.reply.content,
+                                             exchange.reply.toolDisplays, now});
+    context_.store.touchConversation(exchange.conversationId, now);
+  });
 }
 
 }  // namespace kova

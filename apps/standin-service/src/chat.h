@@ -28,7 +28,8 @@ class Chat {
   void clearHistory(const User& user, const std::optional<std::string>& conversationId);
 
   PreparedExchange prepare(const User& user, const json& body);
-  // Stores the assistant's reply once it has been streamed.
+  // Stores the assistant's reply once it has been streamed; throws when the conversation has
+  // been deleted meanwhile.
   void finish(const User& user, const PreparedExchange& exchange);
 
  private:

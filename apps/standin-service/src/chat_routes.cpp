@@ -1,3 +1,4 @@
+#include <iostream>
 #include <thread>
 
 #include "auth.h"
@@ -58,32 +59,40 @@ void addChatRoutes(Router& router, ServiceContext& context) {
                sendJson(response, {{"cleared", true}});
              });
 
-  router.post(
-      "/api/chat", [&context](const httplib::Request& request, httplib::Response& response) {
-        const auto user = requireUser(context.store, request);
-        auto exchange = Chat(context).prepare(user, readJsonObject(request));
-        const auto pace = context.settings.replyPace;
-        response.set_chunked_content_provider(
-            "text/event-stream", [&context, user, exchange = std::move(exchange), pace](
-                                     std::size_t, httplib::DataSink& sink) {
-              bool open = true;
-              for (const auto& event : exchange.reply.events) {
-                const auto block = streamBlock(event);
-                open = open && sink.write(block.data(), block.size());
-                if (!open) break;
-                std::this_thread::sleep_for(pace);
-              }
-              // The exchange is kept even when the reader went away mid-reply.
-              Chat(context).finish(user, exchange);
-              if (open && !exchange.reply.failed) {
-                const auto done =
-                    streamBlock({{"type", "done"}, {"conversationId", exchange.conversationId}});
-                sink.write(done.data(), done.size());
-              }
-              sink.done();
-              return true;
-            });
-      });
+  router.post("/api/chat", [&context](const httplib::Request& request,
+                                      httplib::Response& response) {
+    const auto user = requireUser(context.store, request);
+    auto exchange = Chat(context).prepare(user, readJsonObject(request));
+    const auto pace = context.settings.replyPace;
+    response.set_chunked_content_provider(
+        "text/event-stream", [&context, user, exchange = std::move(exchange), pace](
+                                 std::size_t, httplib::DataSink& sink) {
+          bool open = true;
+          // Runs outside the server's exception handling: a fault must end this reply with
+          // an error event, never the whole service.
+          try {
+            for (const auto& event : exchange.reply.events) {
+              const auto block = streamBlock(event);
+              open = open && sink.write(block.data(), block.size());
+              if (!open) break;
+              std::this_thread::sleep_for(pace);
+            }
+            // The exchange is kept even when the reader went away mid-reply.
+            Chat(context).finish(user, exchange);
+            if (open && !exchange.reply.failed) {
+              const auto done =
+                  streamBlock({{"type", "done"}, {"conversationId", exchange.conversationId}});
+              sink.write(done.data(), done.size());
+            }
+          } catch (const std::exception& fault) {
+            std::cerr << "kova-standin: POST /api/chat reply failed: " << fault.what() << std::endl;
+            const auto failure = streamBlock({{"type", "error"}, {"message", kReplyFailedMessage}});
+            if (open) sink.write(failure.data(), failure.size());
+          }
+          sink.done();
+          return true;
+        });
+  });
 }
 
 }  // namespace kova

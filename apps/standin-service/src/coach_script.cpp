@@ -275,9 +275,7 @@ CoachReply scriptCoachReply(ServiceContext& context, const User& user, const std
     CoachReply reply;
     reply.failed = true;
     reply.events = deltas("Let me look at that... ");
-    reply.events.push_back(
-        {{"type", "error"},
-         {"message", "The coach could not finish this reply. Try again in a moment."}});
+    reply.events.push_back({{"type", "error"}, {"message", kReplyFailedMessage}});
     return reply;
   }
   if (text.find(kHostileMarkdownTrigger) != std::string::npos) return hostileMarkdownReply();

@@ -19,6 +19,10 @@ inline constexpr const char* kToolErrorTrigger = "simulate tool error";
 inline constexpr const char* kTwoCardsTrigger = "simulate two cards";
 inline constexpr const char* kNewPlanTrigger = "simulate new plan";
 
+// What the reader is told when a reply cannot be finished.
+inline constexpr const char* kReplyFailedMessage =
+    "The coach could not finish this reply. Try again in a moment.";
+
 // A scripted coach reply: the stream's events in order (without the final "done") and what is
 // stored as the assistant's message. `failed` replies store no assistant message.
 struct CoachReply {

@@ -247,7 +247,8 @@ constexpr int kCalendarDaysAhead = 10;
 json calendar(const std::string& userId, sys_days day, const MissingSources& missing) {
   if (missing.calendar) return nullptr;
   json next = json::array();
-  for (int ahead = 1; ahead <= kCalendarDaysAhead; ++ahead) {
+  for (int ahead = 1; ahead <= kCalendarDaysAhead && day + days(ahead) <= kLastCalendarDay;
+       ++ahead) {
     next.push_back(calendarDay(userId, day + days(ahead)));
   }
   json week = json::array();

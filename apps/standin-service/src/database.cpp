@@ -100,6 +100,10 @@ std::vector<SqlRow> Database::query(std::string_view sql, const std::vector<SqlV
   for (;;) {
     const int rc = sqlite3_step(raw);
     if (rc == SQLITE_DONE) break;
+    if ((rc & 0xFF) == SQLITE_CONSTRAINT) {
+      throw ConstraintViolation(std::string("a constraint refused a write: ") +
+                                sqlite3_errmsg(connection_));
+    }
     if (rc != SQLITE_ROW) throw sqliteFailure(connection_, "running a statement");
     SqlRow row;
     const int columns = sqlite3_column_count(raw);

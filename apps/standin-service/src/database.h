@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <mutex>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -25,6 +26,12 @@ struct SqlRow {
 
 SqlValue nullableText(const std::optional<std::string>& value);
 
+// A UNIQUE, FOREIGN KEY or NOT NULL rule refused a write; callers turn it into their own 4xx.
+class ConstraintViolation : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
 // One SQLite connection in WAL mode shared by the server's threads; every call holds its lock.
 class Database {
  public:
@@ -39,21 +46,28 @@ class Database {
   int execute(std::string_view sql, const std::vector<SqlValue>& params = {});
   void executeScript(const std::string& sql);
 
-  // Runs `work` inside one IMMEDIATE transaction; an exception rolls everything back.
+  // Runs `work` inside one IMMEDIATE transaction; an exception rolls everything back. The lock
+  // is held throughout, so every read-modify-write of the service is serialised; a transaction
+  // begun inside another simply joins it.
   template <typename Work>
   auto transaction(Work&& work) {
     std::lock_guard lock(mutex_);
+    if (transactionDepth_ > 0) return work();
     executeScript("BEGIN IMMEDIATE");
+    ++transactionDepth_;
     try {
       if constexpr (std::is_void_v<decltype(work())>) {
         work();
+        --transactionDepth_;
         executeScript("COMMIT");
       } else {
         auto result = work();
+        --transactionDepth_;
         executeScript("COMMIT");
         return result;
       }
     } catch (...) {
+      transactionDepth_ = 0;
       executeScript("ROLLBACK");
       throw;
     }
@@ -62,6 +76,7 @@ class Database {
  private:
   sqlite3* connection_ = nullptr;
   std::recursive_mutex mutex_;
+  int transactionDepth_ = 0;
 };
 
 }  // namespace kova

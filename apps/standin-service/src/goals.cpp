@@ -53,31 +53,35 @@ json Goals::ownGoal(const User& user, const std::string& id) {
 }
 
 json Goals::update(const User& user, const std::string& id, const json& body) {
-  const auto change = readGoalUpdate(body);
-  auto goal = ownGoal(user, id);
-  const auto now = formatUtc(context_.clock.now());
-  goal.update(change);
-  if (change.contains("status")) {
-    const std::string status = change["status"];
-    if (status == "paused") goal["pausedAt"] = now;
-    if (status == "completed") goal["completedAt"] = now;
-    if (status == "archived") goal["archivedAt"] = now;
-  }
-  goal["updatedAt"] = now;
-  context_.store.saveGoal(goal);
-  return goal;
+  return context_.store.transaction([&] {
+    const auto change = readGoalUpdate(body);
+    auto goal = ownGoal(user, id);
+    const auto now = formatUtc(context_.clock.now());
+    goal.update(change);
+    if (change.contains("status")) {
+      const std::string status = change["status"];
+      if (status == "paused") goal["pausedAt"] = now;
+      if (status == "completed") goal["completedAt"] = now;
+      if (status == "archived") goal["archivedAt"] = now;
+    }
+    goal["updatedAt"] = now;
+    context_.store.saveGoal(goal);
+    return goal;
+  });
 }
 
 json Goals::activate(const User& user, const std::string& id) {
-  auto goal = ownGoal(user, id);
-  const auto now = formatUtc(context_.clock.now());
-  goal["status"] = "active";
-  if (goal["acceptedAt"].is_null()) goal["acceptedAt"] = now;
-  goal["pausedAt"] = nullptr;
-  goal["archivedAt"] = nullptr;
-  goal["updatedAt"] = now;
-  context_.store.saveGoal(goal);
-  return goal;
+  return context_.store.transaction([&] {
+    auto goal = ownGoal(user, id);
+    const auto now = formatUtc(context_.clock.now());
+    goal["status"] = "active";
+    if (goal["acceptedAt"].is_null()) goal["acceptedAt"] = now;
+    goal["pausedAt"] = nullptr;
+    goal["archivedAt"] = nullptr;
+    goal["updatedAt"] = now;
+    context_.store.saveGoal(goal);
+    return goal;
+  });
 }
 
 std::vector<json> Goals::loops(const User& user, const std::string& goalId) {
@@ -86,27 +90,31 @@ std::vector<json> Goals::loops(const User& user, const std::string& goalId) {
 }
 
 std::vector<json> Goals::attempts(const User& user, const std::string& goalId) {
-  ownGoal(user, goalId);
-  NightPlanner planner(context_);
-  std::vector<json> attempts;
-  for (const auto& stored : context_.store.listAttempts(user.id, goalId)) {
-    auto current = planner.advance(stored);
-    if (current != stored) context_.store.saveAttempt(current);
-    attempts.push_back(std::move(current));
-  }
-  return attempts;
+  return context_.store.transaction([&] {
+    ownGoal(user, goalId);
+    NightPlanner planner(context_);
+    std::vector<json> attempts;
+    for (const auto& stored : context_.store.listAttempts(user.id, goalId)) {
+      auto current = planner.advance(stored);
+      if (current != stored) context_.store.saveAttempt(current);
+      attempts.push_back(std::move(current));
+    }
+    return attempts;
+  });
 }
 
 json Goals::updateAttempt(const User& user, const std::string& id, const json& body) {
-  if (!body.contains("status")) throw badRequest("At least one attempt field is required.");
-  oneOf(body["status"], "status",
-        {"accepted", "scheduled", "running", "completed", "skipped", "overridden", "failed"});
-  auto attempt = context_.store.findAttempt(user.id, id);
-  if (!attempt) throw notFound("Attempt not found.");
-  (*attempt)["status"] = body["status"];
-  (*attempt)["updatedAt"] = formatUtc(context_.clock.now());
-  context_.store.saveAttempt(*attempt);
-  return *attempt;
+  return context_.store.transaction([&] {
+    if (!body.contains("status")) throw badRequest("At least one attempt field is required.");
+    oneOf(body["status"], "status",
+          {"accepted", "scheduled", "running", "completed", "skipped", "overridden", "failed"});
+    auto attempt = context_.store.findAttempt(user.id, id);
+    if (!attempt) throw notFound("Attempt not found.");
+    (*attempt)["status"] = body["status"];
+    (*attempt)["updatedAt"] = formatUtc(context_.clock.now());
+    context_.store.saveAttempt(*attempt);
+    return *attempt;
+  });
 }
 
 }  // namespace kova

@@ -48,10 +48,14 @@ std::string standardMessageFor(int status) {
       return "Not found.";
     case 405:
       return "Method not allowed.";
+    case 408:
+      return "The request took too long to arrive.";
     case 413:
       return "The request body is too large.";
     case 414:
       return "The request address is too long.";
+    case 431:
+      return "The request headers are too large.";
     default:
       return status >= 500 ? "The service failed. Try again in a moment." : "The request failed.";
   }
@@ -74,7 +78,7 @@ json readJsonObject(const httplib::Request& request) {
   json body;
   try {
     body = json::parse(request.body);
-  } catch (const json::parse_error&) {
+  } catch (const json::exception&) {  // also numbers beyond a double's range
     throw badRequest("The request body is not valid JSON.");
   }
   if (!body.is_object()) throw badRequest("Expected a JSON object in the request body.");

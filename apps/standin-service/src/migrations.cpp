@@ -98,6 +98,10 @@ const std::vector<std::string>& migrationSteps() {
            code_digest TEXT,
            expires_at TEXT,
            attempts_remaining INTEGER);)",
+      // One attempt per loop and night; older duplicates made by racing requests go.
+      R"(DELETE FROM attempts WHERE seq NOT IN
+           (SELECT max(seq) FROM attempts GROUP BY loop_id, local_date);
+         CREATE UNIQUE INDEX attempts_one_per_night ON attempts(loop_id, local_date);)",
   };
   return steps;
 }

@@ -151,71 +151,74 @@ json NightPlanner::proposeFirstGoal(const User& user, const Calibration& calibra
 }
 
 json NightPlanner::protectTonight(const User& user) {
-  std::optional<json> goal;
-  for (const auto& candidate : context_.store.listGoals(user.id)) {
-    if (candidate["status"] == "active" && candidate["type"] == "sleep") {
-      goal = candidate;
-      break;
+  return context_.store.transaction([&]() -> json {
+    std::optional<json> goal;
+    for (const auto& candidate : context_.store.listGoals(user.id)) {
+      if (candidate["status"] == "active" && candidate["type"] == "sleep") {
+        goal = candidate;
+        break;
+      }
     }
-  }
-  if (!goal) {
-    throw conflict("There is no active sleep goal to protect tonight. Start your plan first.");
-  }
-  const auto loops = context_.store.listLoops(user.id, (*goal)["id"]);
-  if (loops.empty()) throw conflict("This sleep goal has no protection loop yet.");
-  json loop = loops.front();
-  for (const auto& candidate : loops) {
-    if (candidate["status"] == "active") {
-      loop = candidate;
-      break;
+    if (!goal) {
+      throw conflict("There is no active sleep goal to protect tonight. Start your plan first.");
     }
-  }
+    const auto loops = context_.store.listLoops(user.id, (*goal)["id"]);
+    if (loops.empty()) throw conflict("This sleep goal has no protection loop yet.");
+    json loop = loops.front();
+    for (const auto& candidate : loops) {
+      if (candidate["status"] == "active") {
+        loop = candidate;
+        break;
+      }
+    }
 
-  const auto now = context_.clock.now();
-  const auto window = tonightWindow(loop, now, context_.settings);
-  const auto existing = context_.store.findAttemptOfNight(loop["id"], window.localDate);
-  if (existing) {
-    auto current = advance(*existing);
-    if (isOpen(current["status"]) && parseUtc(current["scheduledEndAt"].get<std::string>()) > now) {
-      return {{"loop", loop}, {"attempt", current}};
+    const auto now = context_.clock.now();
+    const auto window = tonightWindow(loop, now, context_.settings);
+    const auto existing = context_.store.findAttemptOfNight(loop["id"], window.localDate);
+    if (existing) {
+      auto current = advance(*existing);
+      if (isOpen(current["status"]) &&
+          parseUtc(current["scheduledEndAt"].get<std::string>()) > now) {
+        return {{"loop", loop}, {"attempt", current}};
+      }
     }
-  }
 
-  const auto text = windowText(loop);
-  json attempt = existing.value_or(json{{"id", newUuid()}, {"createdAt", formatUtc(now)}});
-  attempt.update(json{
-      {"userId", user.id},
-      {"goalId", (*goal)["id"]},
-      {"loopId", loop["id"]},
-      {"type", "tonight_sleep_protection"},
-      {"status", "scheduled"},
-      {"localDate", window.localDate},
-      {"timezone", loop["timezone"]},
-      {"scheduledStartAt", formatUtc(window.start)},
-      {"scheduledEndAt", formatUtc(window.end)},
-      {"reviewAfterAt",
-       formatUtc(window.start +
-                 std::chrono::minutes(loop["settings"]["reviewDelayMin"].get<int>()))},
-      {"targetBehavior", "late_screens"},
-      {"actionLevel", loop["settings"]["defaultActionLevel"]},
-      {"surface", "desktop"},
-      {"targets",
-       {{{"kind", "category"}, {"value", "social_media"}},
-        {{"kind", "app"}, {"value", "YouTube"}},
-        {{"kind", "domain"}, {"value", "reddit.com"}}}},
-      {"intendedOutcome", "Screens away for the bedtime window, so sleep starts on time."},
-      {"rationale",
-       "Late screens push bedtime back and shorten deep sleep; the window is when it matters."},
-      {"userFacingPrompt", "Shall I protect " + text + " from late screens tonight?"},
-      {"createdBy", "system"},
-      {"updatedAt", formatUtc(now)}});
-  attempt = advance(attempt);
-  if (existing) {
-    context_.store.saveAttempt(attempt);
-  } else {
-    context_.store.insertAttempt(attempt);
-  }
-  return {{"loop", loop}, {"attempt", attempt}};
+    const auto text = windowText(loop);
+    json attempt = existing.value_or(json{{"id", newUuid()}, {"createdAt", formatUtc(now)}});
+    attempt.update(json{
+        {"userId", user.id},
+        {"goalId", (*goal)["id"]},
+        {"loopId", loop["id"]},
+        {"type", "tonight_sleep_protection"},
+        {"status", "scheduled"},
+        {"localDate", window.localDate},
+        {"timezone", loop["timezone"]},
+        {"scheduledStartAt", formatUtc(window.start)},
+        {"scheduledEndAt", formatUtc(window.end)},
+        {"reviewAfterAt",
+         formatUtc(window.start +
+                   std::chrono::minutes(loop["settings"]["reviewDelayMin"].get<int>()))},
+        {"targetBehavior", "late_screens"},
+        {"actionLevel", loop["settings"]["defaultActionLevel"]},
+        {"surface", "desktop"},
+        {"targets",
+         {{{"kind", "category"}, {"value", "social_media"}},
+          {{"kind", "app"}, {"value", "YouTube"}},
+          {{"kind", "domain"}, {"value", "reddit.com"}}}},
+        {"intendedOutcome", "Screens away for the bedtime window, so sleep starts on time."},
+        {"rationale",
+         "Late screens push bedtime back and shorten deep sleep; the window is when it matters."},
+        {"userFacingPrompt", "Shall I protect " + text + " from late screens tonight?"},
+        {"createdBy", "system"},
+        {"updatedAt", formatUtc(now)}});
+    attempt = advance(attempt);
+    if (existing) {
+      context_.store.saveAttempt(attempt);
+    } else {
+      context_.store.insertAttempt(attempt);
+    }
+    return {{"loop", loop}, {"attempt", attempt}};
+  });
 }
 
 json NightPlanner::advance(json attempt) {

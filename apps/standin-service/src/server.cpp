@@ -5,6 +5,7 @@
 
 #include "cors.h"
 #include "migrations.h"
+#include "request_guard.h"
 #include "routes.h"
 #include "secrets.h"
 #include "service_error.h"
@@ -14,12 +15,6 @@ namespace kova {
 namespace {
 
 constexpr std::size_t kPayloadLimitBytes = 1024 * 1024;
-constexpr std::size_t kWorkerThreads = 32;
-
-std::filesystem::path preparedDatabaseFile(const std::filesystem::path& dataDir) {
-  std::filesystem::create_directories(dataDir);
-  return dataDir / "standin.sqlite3";
-}
 
 std::string joined(const std::vector<std::string>& items) {
   std::string text;
@@ -32,8 +27,9 @@ std::string joined(const std::vector<std::string>& items) {
 StandinServer::StandinServer(const std::filesystem::path& dataDir, StandinSettings settings,
                              const Clock& clock, CodeSender& codes)
     : settings_(std::move(settings)),
-      database_((initialiseSecrets(), preparedDatabaseFile(dataDir))),
-      store_(database_),
+      dataFolder_((initialiseSecrets(), dataDir)),
+      database_(dataFolder_.databaseFile()),
+      store_(database_, clock),
       context_{store_, clock, settings_, codes},
       router_(http_) {
   applyMigrations(database_);
@@ -48,15 +44,12 @@ StandinServer::StandinServer(const std::filesystem::path& dataDir, StandinSettin
 
 void StandinServer::installHandlers() {
   http_.set_payload_max_length(kPayloadLimitBytes);
-  // Idle keep-alive connections and streamed replies each hold a worker; browsers and test
-  // clients keep several open, so the pool is wider than httplib's default.
-  http_.new_task_queue = [] { return new httplib::ThreadPool(kWorkerThreads); };
-  http_.set_keep_alive_timeout(2);
 
   http_.set_pre_routing_handler(
       [this](const httplib::Request& request, httplib::Response& response) {
         response.set_header("Cache-Control", "no-store");
-        return applyCors(request, response, settings_.extraAppOrigins)
+        return applyCors(request, response, settings_.extraAppOrigins) ||
+                       refuseUnsafeRequest(request, response, settings_.extraAppOrigins)
                    ? httplib::Server::HandlerResponse::Handled
                    : httplib::Server::HandlerResponse::Unhandled;
       });
@@ -95,12 +88,12 @@ void StandinServer::installHandlers() {
 }
 
 int StandinServer::bind(const std::string& host, int port) {
+  const int bound = http_.bindGated(host, port);
   if (port == 0) {
-    const int bound = http_.bind_to_any_port(host);
     if (bound <= 0) throw std::runtime_error("cannot listen on " + host);
     return bound;
   }
-  if (!http_.bind_to_port(host, port)) {
+  if (bound <= 0) {
     throw std::runtime_error("cannot listen on " + host + ":" + std::to_string(port) +
                              " (is another stand-in running?)");
   }
@@ -109,6 +102,6 @@ int StandinServer::bind(const std::string& host, int port) {
 
 void StandinServer::run() { http_.listen_after_bind(); }
 
-void StandinServer::stop() { http_.stop(); }
+void StandinServer::stop() { http_.stopGated(); }
 
 }  // namespace kova

@@ -7,7 +7,9 @@
 #include <string>
 
 #include "context.h"
+#include "data_folder.h"
 #include "database.h"
+#include "gated_server.h"
 #include "http_support.h"
 #include "store.h"
 
@@ -30,10 +32,11 @@ class StandinServer {
   void installHandlers();
 
   StandinSettings settings_;
+  DataFolder dataFolder_;
   Database database_;
   Store store_;
   ServiceContext context_;
-  httplib::Server http_;
+  GatedHttpServer http_;
   Router router_;
 };
 

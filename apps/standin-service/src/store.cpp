@@ -91,10 +91,11 @@ void Store::insertSession(const std::string& tokenDigest, const std::string& use
 }
 
 std::optional<User> Store::findUserBySession(const std::string& tokenDigest) {
-  const auto row = db_.queryOne(std::string("SELECT ") + kUserColumns +
-                                    " FROM users WHERE id = (SELECT user_id FROM sessions WHERE "
-                                    "token_digest = ?)",
-                                {tokenDigest});
+  const auto row = db_.queryOne(
+      std::string("SELECT ") + kUserColumns +
+          " FROM users WHERE id = (SELECT user_id FROM sessions WHERE "
+          "token_digest = ? AND created_at > ?)",
+      {tokenDigest, formatUtc(clock_.now() - std::chrono::seconds(kSessionLifetimeSeconds))});
   if (!row) return std::nullopt;
   return readUser(*row);
 }

@@ -6,15 +6,23 @@
 
 #include "database.h"
 #include "records.h"
+#include "time_text.h"
 
 namespace kova {
+
+inline constexpr int kSessionLifetimeSeconds = 30 * 24 * 3600;
 
 // Every SQL statement of the service lives here; callers see plain records.
 class Store {
  public:
-  explicit Store(Database& database) : db_(database) {}
+  Store(Database& database, const Clock& clock) : db_(database), clock_(clock) {}
 
   Database& database() { return db_; }
+  // Every read-modify-write of the service runs its reads and writes through this.
+  template <typename Work>
+  auto transaction(Work&& work) {
+    return db_.transaction(std::forward<Work>(work));
+  }
 
   // Accounts and sessions.
   void insertUser(const User& user);
@@ -23,6 +31,7 @@ class Store {
   void saveUser(const User& user);
   void insertSession(const std::string& tokenDigest, const std::string& userId,
                      const std::string& at);
+  // Sessions end on the server at the same age as their cookie.
   std::optional<User> findUserBySession(const std::string& tokenDigest);
   void deleteSession(const std::string& tokenDigest);
 
@@ -81,6 +90,7 @@ class Store {
 
  private:
   Database& db_;
+  const Clock& clock_;
 };
 
 }  // namespace kova

@@ -27,6 +27,8 @@ std::optional<TimePoint> parseUtc(std::string_view text);
 
 // Calendar dates as YYYY-MM-DD; parsing refuses days that do not exist.
 std::optional<std::chrono::sys_days> parseDate(std::string_view text);
+// 9999-12-31: the last day a four-digit date can name.
+inline constexpr std::chrono::sys_days kLastCalendarDay{std::chrono::days(2932896)};
 std::string formatDate(std::chrono::sys_days day);
 
 // A local wall-clock time "HH:mm" as minutes after midnight.

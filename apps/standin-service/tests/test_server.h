@@ -65,6 +65,8 @@ class RunningStandin {
   // Signs a new account up and returns its session token.
   std::string signUp(const std::string& email, const std::string& password = "correct horse");
   httplib::Client client() const;
+  int port() const { return port_; }
+  const std::filesystem::path& dataDir() const { return dataDir_; }
 
   ManualClock clock;
   RecordingCodeSender codes;
