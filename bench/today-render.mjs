@@ -2,6 +2,7 @@
 // (365 days, 365 activities, 90 Screen Time days), in headless Chromium against the stand-in. The
 // snapshot is swapped in for the stand-in's own reply, so only the page's work is measured.
 /* global document, requestAnimationFrame, MutationObserver -- page.evaluate runs in the page */
+import { readdirSync, readFileSync } from "node:fs";
 import { availableParallelism, loadavg } from "node:os";
 import path from "node:path";
 import { createAccount, signInBrowser } from "../apps/web/e2e/support/accounts.mjs";
@@ -178,6 +179,35 @@ const dateLine = (date) => {
   return `${weekday}, ${month} ${day.getDate()}`.toUpperCase();
 };
 
+// CPU time used so far by the Chromium processes this script started (browser, renderer, GPU, network),
+// in ms. Unlike wall-clock time it leaves out the wait for a core on a machine busy with other work.
+function chromiumCpuMs() {
+  const processes = readdirSync("/proc")
+    .filter((name) => /^\d+$/.test(name))
+    .flatMap((pid) => {
+      try {
+        const stat = readFileSync(`/proc/${pid}/stat`, "utf8");
+        const fields = stat.slice(stat.lastIndexOf(")") + 2).split(" ");
+        const comm = stat.slice(stat.indexOf("(") + 1, stat.lastIndexOf(")"));
+        return [{ pid: Number(pid), parent: Number(fields[1]), comm, ticks: Number(fields[11]) + Number(fields[12]) }];
+      } catch {
+        return [];
+      }
+    });
+  const ours = new Set([process.pid]);
+  for (let grew = true; grew; ) {
+    grew = false;
+    for (const entry of processes) {
+      if (!ours.has(entry.pid) && ours.has(entry.parent)) {
+        ours.add(entry.pid);
+        grew = true;
+      }
+    }
+  }
+  const ticks = processes.filter((entry) => ours.has(entry.pid) && entry.comm.startsWith("chrom")).reduce((sum, entry) => sum + entry.ticks, 0);
+  return ticks * 10; // USER_HZ is 100 on Linux
+}
+
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 const format = (ms) => `${ms.toFixed(1)} ms`;
 
@@ -202,17 +232,20 @@ try {
   const firstRender = await page.evaluate(paintedAfterReply, (await page.locator(".hero-date-text").textContent()) ?? "");
 
   const changes = [];
+  const cpuBefore = chromiumCpuMs();
   for (let i = 1; i <= DATE_CHANGES; i += 1) {
     const date = daysBack(today, i);
     const measured = page.evaluate(paintedAfterReply, dateLine(date));
     await page.getByLabel("Select date").fill(date);
     changes.push(await measured);
   }
+  const cpuPerChange = (chromiumCpuMs() - cpuBefore) / DATE_CHANGES;
   const bytes = JSON.stringify(yearSnapshot(today)).length;
   console.log(`Today page, snapshot of 365 days, 365 activities, 90 Screen Time days (${(bytes / 1024).toFixed(0)} KiB JSON)`);
   console.log(`  first load: reply to painted page  ${format(firstRender)}`);
   const spread = (values) => `median ${format(median(values))}, best ${format(Math.min(...values))}, worst ${format(Math.max(...values))}`;
   console.log(`  date change (${DATE_CHANGES}x): reply to painted page  ${spread(changes)}`);
+  console.log(`    Chromium CPU time per date change (request, reply, render and paint): ${format(cpuPerChange)}`);
   // Wall-clock figures: on a machine busy with other work they include the wait for a core.
   console.log(`  machine load average while measuring: ${loadavg()[0].toFixed(1)} on ${availableParallelism()} cores`);
 } finally {
