@@ -6,7 +6,7 @@ BUILD := build
 NPM_BIN := node_modules/.bin
 
 .PHONY: help bootstrap web lint test test-web run bench standin test-standin test-e2e-browser
-.PHONY: display-check desktop test-desktop-unit test-desktop-e2e format-check run-desktop bench-host-startup bench-web bench-today bench-goals
+.PHONY: display-check desktop test-desktop-unit test-desktop-e2e format-check run-desktop bench-host-startup bench-web bench-today bench-goals bench-coach
 .PHONY: install package test-package
 
 help:
@@ -95,7 +95,7 @@ run-desktop: display-check
 run: display-check standin
 	apps/standin-service/with-standin.sh $(MAKE) --no-print-directory run-desktop
 
-bench: bench-host-startup bench-web bench-today bench-goals
+bench: bench-host-startup bench-web bench-today bench-goals bench-coach
 bench-host-startup: desktop standin
 	bench/host-startup.sh 5
 
@@ -110,5 +110,9 @@ bench-today: standin
 # A 365-day goal on the Goals page in headless Chromium: first render and frame times with today's halo.
 bench-goals: standin
 	node bench/goals-journey.mjs
+
+# The Coach's message list in headless Chromium while a 20,000-token reply streams in small pieces.
+bench-coach: bootstrap
+	node bench/coach-stream.mjs
 
 test: lint test-web test-standin format-check test-desktop-unit test-desktop-e2e test-package test-e2e-browser

@@ -1,7 +1,7 @@
 import { fireEvent, render, screen } from "@testing-library/react";
 import { afterEach, describe, expect, it, vi } from "vitest";
 import { isDesktopHost, openExternal } from "../desktop/bridge";
-import { blocksOf, splitBlocks } from "./markdownBlocks";
+import { openBlock, splitBlocks, type BlockSplit } from "./markdownBlocks";
 import { ReplyMarkdown } from "./ReplyMarkdown";
 
 vi.mock("../desktop/bridge", async (importOriginal) => ({
@@ -111,6 +111,12 @@ describe("links in the desktop host", () => {
   });
 });
 
+// The blocks a split draws: the finished ones and the growing one, left out while still empty.
+function blocksOf(split: BlockSplit): string[] {
+  const open = openBlock(split);
+  return open.trim() === "" ? split.finished : [...split.finished, open];
+}
+
 describe("splitBlocks", () => {
   const blocks = (text: string) => blocksOf(splitBlocks(text));
 
@@ -121,6 +127,7 @@ describe("splitBlocks", () => {
     ["a loose list stays one list", "- a\n\n- b\n\n  more\n\nend\n", ["- a\n\n- b\n\n  more", "end\n"]],
     ["a half-written last line waits", "one\n\ntw", ["one\n\ntw"]],
     ["definitions keep the whole reply together", "a[^1]\n\nb\n\n[^1]: note\n", ["a[^1]\n\nb\n\n[^1]: note\n"]],
+    ["even a definition on the last, unfinished line", "a[^1]\n\n[^1]: no", ["a[^1]\n\n[^1]: no"]],
   ])("%s", (_name, text, expected) => {
     expect(blocks(text)).toEqual(expected);
   });

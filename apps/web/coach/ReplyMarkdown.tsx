@@ -3,7 +3,7 @@ import Markdown, { defaultUrlTransform, type Components } from "react-markdown";
 import remarkGfm from "remark-gfm";
 import { isDesktopHost, openExternal } from "../desktop/bridge";
 import { serviceClient } from "../service/client";
-import { BlockSplitter } from "./markdownBlocks";
+import { BlockSplitter, openBlock } from "./markdownBlocks";
 
 // The coach's reply as GitHub Flavored Markdown. The text is written by a model that may quote outside
 // sources, so raw HTML stays text, unsafe addresses become empty, and only the service's own images load.
@@ -107,15 +107,41 @@ const MarkdownBlock = memo(function MarkdownBlock({ text, idPrefix }: { text: st
   );
 });
 
+// Finished blocks are drawn in fixed groups, so a long reply's render compares a few groups instead of
+// every block it has.
+const GROUP_SIZE = 32;
+
+type BlockGroupProps = { blocks: string[]; from: number; to: number; generation: number; idPrefix: string };
+
+const BlockGroup = memo(
+  function BlockGroup({ blocks, from, to, idPrefix }: BlockGroupProps) {
+    return blocks.slice(from, to).map((block, index) => <MarkdownBlock key={from + index} text={block} idPrefix={idPrefix} />);
+  },
+  // Blocks of the same generation never change once finished.
+  (before, after) =>
+    before.from === after.from &&
+    before.to === after.to &&
+    before.generation === after.generation &&
+    before.idPrefix === after.idPrefix,
+);
+
 /** `messageId` keeps footnote ids of different messages apart. */
 export function ReplyMarkdown({ text, messageId }: { text: string; messageId: string }) {
   const [splitter] = useState(() => new BlockSplitter());
+  const split = splitter.split(text);
   const idPrefix = `reply-${messageId}-`;
+  const groups = [];
+  for (let from = 0; from < split.finished.length; from += GROUP_SIZE) {
+    const to = Math.min(from + GROUP_SIZE, split.finished.length);
+    groups.push(
+      <BlockGroup key={from} blocks={split.finished} from={from} to={to} generation={split.generation} idPrefix={idPrefix} />,
+    );
+  }
+  const open = openBlock(split);
   return (
     <div className="reply-markdown">
-      {splitter.blocks(text).map((block, index) => (
-        <MarkdownBlock key={index} text={block} idPrefix={idPrefix} />
-      ))}
+      {groups}
+      {open.trim() === "" ? null : <MarkdownBlock key="open" text={open} idPrefix={idPrefix} />}
     </div>
   );
 }

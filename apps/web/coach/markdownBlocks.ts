@@ -10,6 +10,8 @@ export interface BlockSplit {
   /** Where the block that is still growing starts. */
   openStart: number;
   wholeDocument: boolean;
+  /** Changes whenever the text did not grow from the last one, so blocks from before may differ. */
+  generation: number;
 }
 
 const FENCE = /^ {0,3}(`{3,}|~{3,})/;
@@ -21,7 +23,9 @@ export function splitBlocks(text: string, previous?: BlockSplit): BlockSplit {
   if (extends_ && previous.wholeDocument) {
     return { ...previous, text };
   }
-  const finished = extends_ ? previous.finished.slice() : [];
+  const generation = extends_ ? previous.generation : (previous?.generation ?? 0) + 1;
+  // Copied only when a block is finished, so a piece of text that finishes none costs no copy.
+  let finished = extends_ ? previous.finished : [];
   let blockStart = extends_ ? previous.openStart : 0;
   let fence: string | null = null;
   let blankSeen = false;
@@ -34,7 +38,7 @@ export function splitBlocks(text: string, previous?: BlockSplit): BlockSplit {
     if (lineEnd === -1) break; // the last line is still being written
     const line = text.slice(lineStart, lineEnd);
     if (DEFINITION.test(line) && fence === null) {
-      return { text, finished: [], openStart: 0, wholeDocument: true };
+      return { text, finished: [], openStart: 0, wholeDocument: true, generation };
     }
     const blank = line.trim() === "";
     if (fence !== null) {
@@ -47,6 +51,7 @@ export function splitBlocks(text: string, previous?: BlockSplit): BlockSplit {
     } else {
       const startsNew = blankSeen && !/^[ \t]/.test(line) && !(blockIsList && LIST_ITEM.test(line));
       if (startsNew) {
+        if (extends_ && finished === previous.finished) finished = finished.slice();
         finished.push(text.slice(blockStart, lineStart).trimEnd());
         blockStart = lineStart;
         firstLine = true;
@@ -59,22 +64,23 @@ export function splitBlocks(text: string, previous?: BlockSplit): BlockSplit {
     }
     lineStart = lineEnd + 1;
   }
-  return { text, finished, openStart: blockStart, wholeDocument: false };
+  if (fence === null && DEFINITION.test(text.slice(lineStart))) {
+    return { text, finished: [], openStart: 0, wholeDocument: true, generation };
+  }
+  return { text, finished, openStart: blockStart, wholeDocument: false, generation };
 }
 
-/** The blocks to render: the finished ones and the growing one (left out while it is still empty). */
-export function blocksOf(split: BlockSplit): string[] {
-  if (split.wholeDocument) return [split.text];
-  const open = split.text.slice(split.openStart);
-  return open.trim() === "" ? split.finished : [...split.finished, open];
+/** The block that is still growing, "" when there is none yet. */
+export function openBlock(split: BlockSplit): string {
+  return split.wholeDocument ? split.text : split.text.slice(split.openStart);
 }
 
 /** Remembers the last split so that a text that grew is only scanned from its growing block on. */
 export class BlockSplitter {
   #last: BlockSplit | undefined;
 
-  blocks(text: string): string[] {
+  split(text: string): BlockSplit {
     this.#last = splitBlocks(text, this.#last);
-    return blocksOf(this.#last);
+    return this.#last;
   }
 }
