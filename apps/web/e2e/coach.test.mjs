@@ -1,7 +1,7 @@
 // The Coach in a real browser against the stand-in: the name prompt and the first plan, a streamed reply
 // with its chip and card, Stop, the error trigger, hostile Markdown, moving between conversations, search,
 // delete and clear, the narrow layout, and accessibility throughout.
-/* global document, window -- the functions given to page.evaluate run inside the page */
+/* global document -- the functions given to page.evaluate run inside the page */
 import assert from "node:assert/strict";
 import { after, before, describe, test } from "node:test";
 import { createAccount, signInBrowser } from "./support/accounts.mjs";
