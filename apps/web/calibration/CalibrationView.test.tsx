@@ -4,6 +4,7 @@ import { useState } from "react";
 import { MemoryRouter, Route, Routes, useLocation, useNavigationType } from "react-router";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import CalibrationView from "./CalibrationView";
+import { createCalibration } from "../service/calibration";
 import { SleepSlider } from "./SleepSlider";
 import { fakeCalibrationService } from "./testing/fakeCalibrationService";
 import type { AxisWindow } from "./sleepAxis";
@@ -90,6 +91,29 @@ describe("the step in the address", () => {
     await userEvent.click(screen.getByRole("button", { name: "Cancel and return to profile" }));
     expect(screen.getByRole("heading", { name: "Profile" })).toBeInTheDocument();
     expect(service.current.changes).toEqual([]);
+  });
+});
+
+describe("beginning", () => {
+  it("starts a new calibration with the answers cleared, and the draft from scratch", async () => {
+    renderFlow("/onboarding");
+    await settleLoad();
+    await userEvent.click(screen.getByRole("button", { name: "Begin calibration" }));
+    expect(createCalibration).toHaveBeenCalledTimes(1);
+    expect(service.current.changes[0]?.change).toEqual({ focus: [], contexts: [], frictionNote: null });
+    await act(async () => service.current.changes[0]?.resolve(service.current.stored));
+    expect(address()).toBe("/onboarding?step=focus");
+    // The stored focus was sleep and stress; a new beginning shows none chosen.
+    expect(screen.getByRole("button", { name: /^Sleep/ })).toHaveAttribute("aria-pressed", "false");
+  });
+
+  it("stays on arrival and says so when the service cannot start one", async () => {
+    vi.mocked(createCalibration).mockRejectedValueOnce(new TypeError("Failed to fetch"));
+    renderFlow("/onboarding");
+    await settleLoad();
+    await userEvent.click(screen.getByRole("button", { name: "Begin calibration" }));
+    expect(screen.getByRole("alert")).toHaveTextContent("I could not start a durable calibration yet.");
+    expect(address()).toBe("/onboarding");
   });
 });
 

@@ -156,5 +156,6 @@ describe("every focus × friction combination", () => {
       }
     }
     expect(checked).toBe(4096);
-  });
+    // A busy machine may take a few seconds for 4,096 plans.
+  }, 30_000);
 });

@@ -8,12 +8,12 @@ import { createCalibration, getCalibration, updateCalibration } from "../service
 
 // The flow's state: the step the address names, the draft, the stored calibration's load, the saves.
 
-export const LOAD_FAILED = "Onboarding is not saving yet. Check the API connection.";
-export const BEGIN_FAILED = "I could not start a durable calibration yet.";
-export const STEP_SAVE_FAILED = "I could not save this step yet. Try again in a moment.";
-export const PROFILE_PATH = "/settings/profile";
+const LOAD_FAILED = "Onboarding is not saving yet. Check the API connection.";
+const BEGIN_FAILED = "I could not start a durable calibration yet.";
+const STEP_SAVE_FAILED = "I could not save this step yet. Try again in a moment.";
+const PROFILE_PATH = "/settings/profile";
 
-export type LoadState = "loading" | "loaded" | "failed";
+type LoadState = "loading" | "loaded" | "failed";
 
 const nextStep: Record<QuestionStep, CalibrationStep> = {
   focus: "context",
@@ -22,7 +22,7 @@ const nextStep: Record<QuestionStep, CalibrationStep> = {
   style: "crafting",
 };
 
-export const previousStep: Partial<Record<CalibrationStep, CalibrationStep>> = {
+const previousStep: Partial<Record<CalibrationStep, CalibrationStep>> = {
   focus: "arrival",
   context: "focus",
   friction: "context",
@@ -46,7 +46,6 @@ export function useCalibrationFlow() {
   const [draft, setDraft] = useState<CalibrationDraft>(initialDraft);
   const [loadState, setLoadState] = useState<LoadState>("loading");
   const [flowError, setFlowError] = useState<string | null>(null);
-  const [saving, setSaving] = useState(false);
   // Once the user has begun or answered, a stored calibration that arrives late must not overwrite them.
   const touched = useRef(false);
   const [queue] = useState(() => new CalibrationSaveQueue((change) => updateCalibration(change)));
@@ -124,7 +123,6 @@ export function useCalibrationFlow() {
       pressInFlight.current = pressed;
       const press = ++latestPress.current;
       setFlowError(null);
-      setSaving(true);
       try {
         await queue.save(body);
         if (press !== latestPress.current) return;
@@ -136,10 +134,7 @@ export function useCalibrationFlow() {
       } catch (failure) {
         if (press === latestPress.current) setFlowError(refusalMessage(failure) ?? STEP_SAVE_FAILED);
       } finally {
-        if (press === latestPress.current) {
-          pressInFlight.current = null;
-          setSaving(false);
-        }
+        if (press === latestPress.current) pressInFlight.current = null;
       }
     },
     [draft, editing, goTo, navigate, queue],
@@ -153,7 +148,6 @@ export function useCalibrationFlow() {
     loadState,
     flowError,
     setFlowError,
-    saving,
     queue,
     goTo,
     begin,
