@@ -1,6 +1,7 @@
 // The desktop services a test run starts for the real host: stand-ins for the notification daemon
 // and the tray's status-notifier watcher on the session bus, and WebKitWebDriver.
 import { spawn } from "node:child_process";
+import { chmodSync, existsSync, mkdirSync, readFileSync, writeFileSync } from "node:fs";
 import { createServer } from "node:net";
 import { createInterface } from "node:readline";
 import { fileURLToPath } from "node:url";
@@ -10,6 +11,29 @@ import { tool, waitFor } from "./x11.mjs";
 const servicesScript = fileURLToPath(new URL("./fake_desktop_services.py", import.meta.url));
 export const repo = fileURLToPath(new URL("../../../", import.meta.url));
 export const kovaBinary = process.env.KOVA_BINARY ?? `${repo}build/desktop/kova`;
+
+/**
+ * Makes a script that notes each address the session's default handler for web, mail and phone addresses,
+ * writing to `log` (emptied now); returns the function that reads the addresses noted so far.
+ */
+export function installAddressRecorder(log) {
+  const { XDG_DATA_HOME: data, XDG_CONFIG_HOME: config } = process.env;
+  const recorder = `${log}.sh`;
+  writeFileSync(recorder, `#!/bin/sh\nprintf '%s\\n' "$1" >> '${log}'\n`);
+  chmodSync(recorder, 0o755);
+  const schemes = ["http", "https", "mailto", "tel"].map((scheme) => `x-scheme-handler/${scheme}`);
+  mkdirSync(`${data}/applications`, { recursive: true });
+  writeFileSync(
+    `${data}/applications/kova-test-recorder.desktop`,
+    `[Desktop Entry]\nType=Application\nName=Address recorder\nExec=${recorder} %u\nNoDisplay=true\nMimeType=${schemes.join(";")};\n`,
+  );
+  writeFileSync(
+    `${config}/mimeapps.list`,
+    `[Default Applications]\n${schemes.map((type) => `${type}=kova-test-recorder.desktop`).join("\n")}\n`,
+  );
+  writeFileSync(log, "");
+  return () => (existsSync(log) ? readFileSync(log, "utf8").split("\n").filter(Boolean) : []);
+}
 
 // Starts the fake notification daemon and watcher; `events` collects what they saw.
 export async function startFakeDesktopServices() {

@@ -3,13 +3,14 @@
 // sees them, the session token in the real Secret Service and notifications reaching the daemon.
 import assert from "node:assert/strict";
 import { execFileSync } from "node:child_process";
-import { chmodSync, existsSync, mkdirSync, readFileSync, writeFileSync } from "node:fs";
+import { existsSync, mkdirSync, readFileSync } from "node:fs";
 import { after, before, test } from "node:test";
 
 import { Builder, By, Capabilities, Key } from "selenium-webdriver";
 
 import {
   clickTrayItem,
+  installAddressRecorder,
   kovaBinary,
   repo,
   stackingOrder,
@@ -81,29 +82,9 @@ async function screenshotScreen(name, window, painted) {
 const showsText = ({ inkShare }) => inkShare > 0.002;
 const showsLightText = ({ brightness, lightShare }) => brightness < 0.3 && lightShare > 0.002;
 
-// The session's default handler for web, mail and phone addresses: a script that notes each address.
-const openedLog = `${shots}/opened-addresses.log`;
-function installAddressRecorder() {
-  const { XDG_DATA_HOME: data, XDG_CONFIG_HOME: config } = process.env;
-  const recorder = `${shots}/record-address.sh`;
-  writeFileSync(recorder, `#!/bin/sh\nprintf '%s\\n' "$1" >> '${openedLog}'\n`);
-  chmodSync(recorder, 0o755);
-  const schemes = ["http", "https", "mailto", "tel"].map((scheme) => `x-scheme-handler/${scheme}`);
-  mkdirSync(`${data}/applications`, { recursive: true });
-  writeFileSync(
-    `${data}/applications/kova-test-recorder.desktop`,
-    `[Desktop Entry]\nType=Application\nName=Address recorder\nExec=${recorder} %u\nNoDisplay=true\nMimeType=${schemes.join(";")};\n`,
-  );
-  writeFileSync(
-    `${config}/mimeapps.list`,
-    `[Default Applications]\n${schemes.map((type) => `${type}=kova-test-recorder.desktop`).join("\n")}\n`,
-  );
-  writeFileSync(openedLog, "");
-}
-const openedAddresses = () => (existsSync(openedLog) ? readFileSync(openedLog, "utf8").split("\n").filter(Boolean) : []);
+const openedAddresses = installAddressRecorder(`${shots}/opened-addresses.log`);
 
 before(async () => {
-  installAddressRecorder();
   services = await startFakeDesktopServices();
   webDriver = await startWebDriver();
   const capabilities = new Capabilities({
