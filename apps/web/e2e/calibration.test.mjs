@@ -41,8 +41,10 @@ async function api(method, path, { token, body } = {}) {
 async function storedCalibration(email) {
   const login = await api("POST", "/api/auth/login", { body: { email, password: PASSWORD } });
   assert.equal(login.status, 200);
-  const reply = await api("GET", "/api/onboarding/calibration", { token: login.body.sessionToken });
-  return { user: login.body.user, calibration: reply.body.calibration };
+  const token = login.body.sessionToken;
+  const reply = await api("GET", "/api/onboarding/calibration", { token });
+  const goals = await api("GET", "/api/goals", { token });
+  return { user: login.body.user, calibration: reply.body.calibration, goals: goals.body.goals };
 }
 
 function stepOf(page) {
@@ -108,9 +110,7 @@ describe("a newcomer", () => {
     // A reload in the middle of the flow resumes with the stored answers.
     await page.goto(`${web.origin}/onboarding?step=friction`);
     await page.getByRole("heading", { name: "What gets in the way?" }).waitFor();
-    await page.waitForFunction(
-      () => document.querySelectorAll(".option-card[aria-pressed='true']").length === 6,
-    );
+    await page.waitForFunction(() => document.querySelectorAll(".option-card[aria-pressed='true']").length === 6);
     assert.equal(await page.getByLabel("In your own words").inputValue(), "late emails");
     await continueTo(page, "style");
 
@@ -138,8 +138,11 @@ describe("a newcomer", () => {
     await look(page, "calibration-save-wide");
     await save.click();
     await page.waitForURL(`${web.origin}/coach`);
+    await keepScreenshot(page, "calibration-coach-after-save-wide");
 
-    const { user, calibration } = await storedCalibration(email);
+    const { user, calibration, goals } = await storedCalibration(email);
+    // The first plan the Coach offers is made from the saved calibration: it names the chosen bedtime.
+    assert.match(goals[0].desiredOutcome, /Be in bed by 22:00/);
     assert.equal(user.onboarded, true);
     assert.equal(user.dob, "1990-04-12");
     assert.equal(user.biologicalSex, "male");
@@ -157,10 +160,11 @@ describe("a newcomer", () => {
   });
 
   test("an unknown step shows arrival and says so in the address; Sign in leads to the sign-in view", async () => {
-    const page = await browser.freshPage();
+    const page = await browser.freshPage(NARROW_VIEWPORT);
     await page.goto(`${web.origin}/onboarding?step=nowhere`);
     await page.getByRole("heading", { name: "Set your first health goal." }).waitFor();
     await page.waitForURL((url) => url.searchParams.get("step") === "arrival");
+    await look(page, "calibration-arrival-narrow");
     await page.getByRole("link", { name: "Sign in" }).click();
     await page.waitForURL(`${web.origin}/login`);
     await page.getByRole("heading", { name: "Sign back in." }).waitFor();
