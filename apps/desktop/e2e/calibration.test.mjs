@@ -158,7 +158,8 @@ before(async () => {
   launcher = `${launcherDir}/kova`;
   writeFileSync(
     launcher,
-    `#!/bin/sh\nexport http_proxy=${proxyAddress} HTTP_PROXY=${proxyAddress} no_proxy= NO_PROXY= GIO_USE_PROXY_RESOLVER=libproxy\nexec ${kovaBinary} "$@"\n`,
+    // A data folder of this test's own, so its cookies neither meet nor outlive the other host tests.
+    `#!/bin/sh\nexport XDG_DATA_HOME=${launcherDir}/data\nexport http_proxy=${proxyAddress} HTTP_PROXY=${proxyAddress} no_proxy= NO_PROXY= GIO_USE_PROXY_RESOLVER=libproxy\nexec ${kovaBinary} "$@"\n`,
   );
   chmodSync(launcher, 0o755);
   webDriver = await startWebDriver();
@@ -183,7 +184,7 @@ test("a signed-out newcomer calibrates across a restart, signs up and lands on t
   await waitForStep("context");
 
   // The visitor's calibration lives on the service, found by its cookie: the cookie must outlive Kova.
-  const cookieFile = `${process.env.XDG_DATA_HOME}/com.kova.desktop/cookies.sqlite`;
+  const cookieFile = `${launcherDir}/data/com.kova.desktop/cookies.sqlite`;
   await stopKova();
   assert.ok(existsSync(cookieFile), "the host keeps its cookies in the user's data folder");
   const stored = execFileSync("sqlite3", [cookieFile, "SELECT name, host, isHttpOnly, sameSite FROM moz_cookies"], {
