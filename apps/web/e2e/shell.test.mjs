@@ -68,6 +68,15 @@ async function openAs(account, viewport = WIDE_VIEWPORT) {
   return page;
 }
 
+// What each view shows once it has loaded for a new account that has no data or name of its own yet.
+const viewLoaded = {
+  "/coach": (page) => page.getByRole("heading", { name: "Hi, I'm Kova.", level: 1 }),
+  "/goals": (page) => page.getByRole("heading", { name: "No active goal yet.", level: 1 }),
+  "/today": (page) => page.locator(".today-view").getByRole("heading", { level: 1 }),
+  "/settings/profile": (page) => page.getByRole("heading", { name: /^Your profile,/, level: 1 }),
+  "/settings/connectors": (page) => page.getByRole("heading", { name: /^Connect the/, level: 1 }),
+};
+
 async function fillCredentials(page, email, password) {
   await page.getByLabel("Email").fill(email);
   await page.getByLabel("Password").fill(password);
@@ -85,7 +94,7 @@ describe("sign-in view", () => {
     await page.getByRole("button", { name: "Create account" }).click();
     await waitForPath(page, "/onboarding");
     await page.goto(`${web.origin}/today`);
-    await page.getByRole("heading", { name: "Today" }).waitFor();
+    await viewLoaded["/today"](page).waitFor();
     assert.equal(pathOf(page), "/today");
   });
 
@@ -159,13 +168,7 @@ describe("route redirects", () => {
 });
 
 describe("layout", () => {
-  const pages = [
-    ["/coach", "Coach"],
-    ["/goals", "Goals"],
-    ["/today", "Today"],
-    ["/settings/profile", "Profile"],
-    ["/settings/connectors", "Connectors"],
-  ];
+  const pages = ["/coach", "/goals", "/today", "/settings/profile", "/settings/connectors"];
 
   test("every layout page is accessible and pictured at both widths", async () => {
     const account = await createAccount(service.url, { label: "pages" });
@@ -174,9 +177,9 @@ describe("layout", () => {
       ["narrow", NARROW_VIEWPORT],
     ]) {
       const page = await openAs(account, viewport);
-      for (const [path, heading] of pages) {
+      for (const path of pages) {
         await page.goto(`${web.origin}${path}`);
-        await page.getByRole("heading", { name: heading, level: 1 }).waitFor();
+        await viewLoaded[path](page).waitFor();
         await assertAccessible(page, `${path} (${size})`);
         await keepScreenshot(page, `${path.slice(1).replace("/", "-")}-${size}`);
       }
@@ -239,6 +242,8 @@ describe("layout", () => {
     const account = await createAccount(service.url, { label: "menu" });
     const page = await openAs(account);
     await page.goto(`${web.origin}/coach`);
+    // The name prompt takes the focus when it appears, so the menu is opened once the page is there.
+    await viewLoaded["/coach"](page).waitFor();
     const button = page.getByRole("button", { name: /^You/ });
     await button.click();
     const menu = page.getByRole("menu", { name: "Account menu" });
@@ -257,10 +262,11 @@ describe("layout", () => {
 
 describe("visual language", () => {
   test("a kelp card turns a default chip light-on-dark, and keyboard focus is always visible", async () => {
-    const account = await createAccount(service.url, { label: "kit" });
+    // A named user, so no name prompt takes the focus and the walk below starts at the top of the page.
+    const account = await createAccount(service.url, { label: "kit", username: "Kit" });
     const page = await openAs(account);
     await page.goto(`${web.origin}/coach`);
-    await page.getByRole("heading", { name: "Coach", level: 1 }).waitFor();
+    await page.getByRole("heading", { name: /, Kit\.$/, level: 1 }).waitFor();
     const chipColours = await page.evaluate(() => {
       const sample = (tone) => {
         const card = document.createElement("section");
@@ -285,16 +291,20 @@ describe("visual language", () => {
       const stop = await page.evaluate(() => {
         const focused = document.activeElement;
         if (!focused || focused === document.body) return null;
-        return { name: focused.getAttribute("aria-label") ?? focused.textContent, outline: getComputedStyle(focused).outlineStyle };
+        // A field inside a pill draws its ring around the pill, a spread shadow on its wrapper, not its own outline.
+        const wrapperRing = /0px 0px 0px [1-9]/.test(getComputedStyle(focused.parentElement).boxShadow);
+        const outline = getComputedStyle(focused).outlineStyle;
+        return { name: focused.getAttribute("aria-label") ?? focused.textContent, ringed: outline !== "none" || wrapperRing };
       });
       if (!stop || stops.some((earlier) => earlier.name === stop.name)) break;
       stops.push(stop);
     }
     assert.deepEqual(
-      stops.map((stop) => stop.name),
-      ["Kova", "Collapse navigation", "Coach", "Goals", "Today", stops.at(-1)?.name],
+      stops.slice(0, 5).map((stop) => stop.name),
+      ["Kova", "Collapse navigation", "Coach", "Goals", "Today"],
     );
-    for (const stop of stops) assert.notEqual(stop.outline, "none", `${stop.name} shows a focus ring`);
+    assert.ok(stops.length > 5, "the walk goes on past the rail's links");
+    for (const stop of stops) assert.ok(stop.ringed, `${stop.name} shows a focus ring`);
   });
 
   test("page entrances move unless the user asks for less motion", async () => {
@@ -302,7 +312,7 @@ describe("visual language", () => {
     const page = await openAs(account);
     const entranceDuration = async () => {
       await page.goto(`${web.origin}/today`);
-      await page.getByRole("heading", { name: "Today", level: 1 }).waitFor();
+      await viewLoaded["/today"](page).waitFor();
       return page.evaluate(() => getComputedStyle(document.querySelector(".page-entrance > *")).animationDuration);
     };
     await page.emulateMedia({ reducedMotion: "no-preference" });

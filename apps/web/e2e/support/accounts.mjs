@@ -28,8 +28,11 @@ async function expectOk(reply, what) {
   return reply.body;
 }
 
-/** Signs a new account up; with `onboarded` it also finishes onboarding the way the calibration does. */
-export async function createAccount(serviceUrl, { label = "user", onboarded = false } = {}) {
+/**
+ * Signs a new account up; with `onboarded` it also finishes onboarding the way the calibration does, and with
+ * `username` it answers the Coach's name prompt ahead.
+ */
+export async function createAccount(serviceUrl, { label = "user", onboarded = false, username = null } = {}) {
   const email = uniqueEmail(label);
   const envelope = await expectOk(
     await call(serviceUrl, "POST", "/api/auth/signup", { body: { email, password: PASSWORD } }),
@@ -38,6 +41,9 @@ export async function createAccount(serviceUrl, { label = "user", onboarded = fa
   const token = envelope.sessionToken;
   if (onboarded) {
     await expectOk(await call(serviceUrl, "POST", "/api/onboarding/complete", { token }), "onboarding completion");
+  }
+  if (username) {
+    await expectOk(await call(serviceUrl, "PATCH", "/api/auth/me", { token, body: { username } }), "name change");
   }
   return { email, password: PASSWORD, user: envelope.user };
 }
