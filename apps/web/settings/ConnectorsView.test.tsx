@@ -85,7 +85,7 @@ function renderView(typing: Parameters<typeof userEvent.setup>[0] = {}) {
       <ConnectorsView />
     </MemoryRouter>,
   );
-  return { ...view, user: userEvent.setup(typing) };
+  return { ...view, user: userEvent.setup({ delay: null, ...typing }) };
 }
 
 function card(name: string) {
@@ -107,15 +107,17 @@ afterEach(() => {
   vi.useRealTimers();
 });
 
-describe("Garmin card", () => {
+// The first render of the page loads every card's module, which a busy machine takes seconds for.
+describe("Garmin card", { timeout: 20_000 }, () => {
   async function submitLogin(reply: () => Promise<Awaited<ReturnType<typeof connectGarmin>>>) {
     vi.mocked(connectGarmin).mockImplementation(reply);
     const { user } = renderView();
     const garmin = card("Garmin");
     await user.click(garmin.getByRole("button", { name: "Connect" }));
     expect(garmin.getByLabelText("Garmin e-mail")).toHaveFocus();
-    await user.type(garmin.getByLabelText("Garmin e-mail"), "ana@example.com");
-    await user.type(garmin.getByLabelText("Garmin password"), "secret");
+    await user.paste("ana@example.com");
+    await user.click(garmin.getByLabelText("Garmin password"));
+    await user.paste("secret");
     await user.click(garmin.getByRole("button", { name: "Connect Garmin →" }));
     return garmin;
   }

@@ -69,7 +69,7 @@ function renderView() {
       </Routes>
     </MemoryRouter>,
   );
-  return { ...view, user: userEvent.setup() };
+  return { ...view, user: userEvent.setup({ delay: null }) };
 }
 
 const whatsApp = () => within(screen.getByRole("region", { name: "WhatsApp" }));
