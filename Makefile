@@ -8,6 +8,7 @@ NPM_BIN := node_modules/.bin
 .PHONY: help bootstrap web lint test test-web run bench standin test-standin test-e2e-browser
 .PHONY: display-check desktop test-desktop-unit test-desktop-e2e format-check run-desktop bench-host-startup bench-web bench-today bench-goals bench-coach
 .PHONY: install package test-package
+.PHONY: bench-standin
 
 help:
 	@echo "make run   - install what is missing, build, start the stand-in service and open Kova"
@@ -95,9 +96,13 @@ run-desktop: display-check
 run: display-check standin
 	apps/standin-service/with-standin.sh $(MAKE) --no-print-directory run-desktop
 
-bench: bench-host-startup bench-web bench-today bench-goals bench-coach
+bench: bench-host-startup bench-web bench-today bench-goals bench-coach bench-standin
 bench-host-startup: desktop standin
 	bench/host-startup.sh 5
+
+# The stand-in under load: sign-ups, bursts of paced coach streams, slow clients.
+bench-standin: standin
+	node bench/standin-load.mjs
 
 # How fast the UI reads the coach's streamed reply.
 bench-web: bootstrap

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -54,18 +55,24 @@ Result<Pipe> open_pipe() {
 }
 
 // Reads both outputs together until both are closed, so a child that fills one pipe while the host
-// waits on the other cannot stall.
-void drain(int output_fd, int error_fd, std::string& output, std::string& error_text) {
+// waits on the other cannot stall. Returns false when the deadline came first.
+bool drain(int output_fd, int error_fd, std::string& output, std::string& error_text,
+           std::chrono::steady_clock::time_point deadline) {
   std::array<pollfd, 2> watched{pollfd{output_fd, POLLIN, 0}, pollfd{error_fd, POLLIN, 0}};
   std::array<std::string*, 2> sinks{&output, &error_text};
   int open_count = 2;
   std::array<char, 65536> buffer{};
   while (open_count > 0) {
-    if (::poll(watched.data(), watched.size(), -1) < 0) {
+    const auto left =
+        std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    if (left.count() <= 0) {
+      return false;
+    }
+    if (::poll(watched.data(), watched.size(), static_cast<int>(left.count())) < 0) {
       if (errno == EINTR) {
         continue;
       }
-      return;
+      return true;
     }
     for (std::size_t i = 0; i < watched.size(); ++i) {
       if (watched[i].fd < 0 || watched[i].revents == 0) {
@@ -80,6 +87,7 @@ void drain(int output_fd, int error_fd, std::string& output, std::string& error_
       }
     }
   }
+  return true;
 }
 
 }  // namespace
@@ -93,8 +101,10 @@ std::string ProcessOutcome::describe_status() const {
 }
 
 Result<ProcessOutcome> run_to_completion(const std::vector<std::string>& argv,
-                                         const std::filesystem::path& directory) {
+                                         const std::filesystem::path& directory,
+                                         std::chrono::milliseconds time_limit) {
   using Failure = Result<ProcessOutcome>;
+  const auto deadline = std::chrono::steady_clock::now() + time_limit;
   auto output = open_pipe();
   auto errors = open_pipe();
   if (!output.ok() || !errors.ok()) {
@@ -114,10 +124,17 @@ Result<ProcessOutcome> run_to_completion(const std::vector<std::string>& argv,
   }
   arguments.push_back(nullptr);
 
+  // Its own process group, so a stop at the time limit reaches whatever it started too.
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
+  posix_spawnattr_setpgroup(&attributes, 0);
+
   pid_t child = 0;
   int spawn_error =
-      ::posix_spawnp(&child, arguments[0], &actions, nullptr, arguments.data(), environ);
+      ::posix_spawnp(&child, arguments[0], &actions, &attributes, arguments.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
+  posix_spawnattr_destroy(&attributes);
   output.value().write_end.reset();
   errors.value().write_end.reset();
   if (spawn_error != 0) {
@@ -125,8 +142,11 @@ Result<ProcessOutcome> run_to_completion(const std::vector<std::string>& argv,
   }
 
   ProcessOutcome outcome;
-  drain(output.value().read_end.get(), errors.value().read_end.get(), outcome.standard_output,
-        outcome.error_output);
+  if (!drain(output.value().read_end.get(), errors.value().read_end.get(), outcome.standard_output,
+             outcome.error_output, deadline)) {
+    ::kill(-child, SIGKILL);
+    outcome.timed_out = true;
+  }
   int status = 0;
   while (::waitpid(child, &status, 0) < 0) {
     if (errno != EINTR) {

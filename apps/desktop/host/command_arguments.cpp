@@ -34,6 +34,11 @@ Result<std::string> decode_string_argument(std::string_view command,
   if (found == arguments.end() || !found->is_string()) {
     return invalid_argument<std::string>(command, name, "a string");
   }
+  if (found->get_ref<const std::string&>().size() > kMostStringArgumentBytes) {
+    return invalid_argument<std::string>(
+        command, name,
+        "a string of at most " + std::to_string(kMostStringArgumentBytes) + " bytes");
+  }
   return found->get<std::string>();
 }
 

@@ -14,7 +14,11 @@ namespace kova::host {
 Result<ScreenTimeRequest> decode_screen_time_request(std::string_view command,
                                                      const nlohmann::json& arguments);
 
-// A required string member, such as the session token or an address to open.
+// No string argument needs more; a session token is a few hundred bytes.
+inline constexpr std::size_t kMostStringArgumentBytes = 16 * 1024;
+
+// A required string member of at most kMostStringArgumentBytes, such as the session token or an
+// address to open.
 Result<std::string> decode_string_argument(std::string_view command,
                                            const nlohmann::json& arguments, const char* name);
 

@@ -10,6 +10,11 @@ namespace kova::host {
 // name, next to the host's native commands.
 bool is_page_operation(std::string_view command);
 
+// What may be handed to the system's handler: an http or https address with a host, or a mailto
+// or tel address, as GLib's address parser reads them (schemes in any case), with no control
+// character a handler could misread.
+bool is_openable_address(std::string_view address);
+
 // The permission set shared by the main window and both overlays: a page may close its own window
 // and hand mailto:, tel:, http:// and https:// addresses to the system; everything else is refused.
 // `address` is the address an "opener.open_url" call asks for.

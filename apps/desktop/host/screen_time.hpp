@@ -1,6 +1,9 @@
 #pragma once
 
+#include <chrono>
 #include <filesystem>
+#include <memory>
+#include <mutex>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
@@ -28,13 +31,19 @@ std::vector<std::string> screen_time_command_line(const ScreenTimeRequest& reque
 std::filesystem::path screen_time_script_dir(const std::filesystem::path& project_dir,
                                              const char* override_dir);
 
+// The summary is a few levels deep; a document nested deeper than this is refused unread.
+inline constexpr int kMostScreenTimeNesting = 64;
+inline constexpr std::chrono::milliseconds kScreenTimeLimit{60'000};
+
 // The command's answer from the way the script ended: its JSON document or the error text.
 Result<nlohmann::ordered_json> read_screen_time_outcome(const Result<ProcessOutcome>& outcome);
 
 // Runs the script to completion on the calling thread (a worker: it blocks while the script runs).
+// One script runs at a time; a run, its wait for the one before included, ends at `time_limit`.
 class ScreenTimeRunner {
  public:
-  explicit ScreenTimeRunner(std::filesystem::path script_dir);
+  explicit ScreenTimeRunner(std::filesystem::path script_dir,
+                            std::chrono::milliseconds time_limit = kScreenTimeLimit);
 
   Result<nlohmann::ordered_json> summary(const ScreenTimeRequest& request) const;
 
@@ -42,6 +51,8 @@ class ScreenTimeRunner {
 
  private:
   std::filesystem::path script_dir_;
+  std::chrono::milliseconds time_limit_;
+  std::shared_ptr<std::timed_mutex> one_at_a_time_ = std::make_shared<std::timed_mutex>();
 };
 
 }  // namespace kova::host

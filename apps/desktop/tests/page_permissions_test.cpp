@@ -29,6 +29,16 @@ TEST(PagePermissions, GrantsTheSetToTheHostWindowsOnly) {
            Case{"opener.open_url", "main", "javascript:alert(1)", false},
            Case{"opener.open_url", "main", "kova://localhost/index.html", false},
            Case{"opener.open_url", "main", "", false},
+           Case{"opener.open_url", "main", "HTTPS://Example.com/Path", true},
+           Case{"opener.open_url", "main", "Mailto:coach@example.com", true},
+           Case{"opener.open_url", "main", "http://", false},
+           Case{"opener.open_url", "main", "http:///etc/passwd", false},
+           Case{"opener.open_url", "main", "https:example.com", false},
+           Case{"opener.open_url", "main", "https://example.com/a\nb", false},
+           Case{"opener.open_url", "main", "https://example.com/\x01", false},
+           Case{"opener.open_url", "main", "https://example.com/\x7f", false},
+           Case{"opener.open_url", "main", "mailto:a@example.com\r\nBcc:x@example.com", false},
+           Case{"opener.open_url", "main", "FILE:///etc/passwd", false},
            Case{"opener.reveal_item", "main", "/tmp", false},
        }) {
     EXPECT_EQ(permit_page_operation(c.operation, c.window, c.address).ok(), c.permitted)

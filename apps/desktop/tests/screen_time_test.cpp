@@ -2,11 +2,16 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "host/text.hpp"
 
@@ -144,6 +149,65 @@ TEST_F(ScreenTimeRunnerTest, FailsToStartWithoutUvOrWithoutTheScriptDir) {
       ScreenTimeRunner{root_ / "missing"}.summary({.date = "2024-05-01", .days = 7});
   ASSERT_FALSE(no_dir.ok());
   EXPECT_EQ(no_dir.error(), "failed to run Screen Time bridge: No such file or directory");
+}
+
+TEST_F(ScreenTimeRunnerTest, RefusesOutputNestedDeeperThanASummaryIs) {
+  // Deep enough to overflow a recursive reader or writer, far beyond any summary.
+  fake_uv("/usr/bin/python3 -c \"print('[' * 200000 + ']' * 200000)\"");
+  Result<nlohmann::ordered_json> deep = run();
+  ASSERT_FALSE(deep.ok());
+  EXPECT_EQ(deep.error(), "invalid Screen Time bridge JSON: nested deeper than 64 levels");
+
+  fake_uv(R"(echo '{"a":{"b":[[[1]]]}}')");
+  EXPECT_TRUE(run().ok());
+}
+
+TEST_F(ScreenTimeRunnerTest, StopsAScriptAndWhatItStartedAtTheTimeLimit) {
+  // The child leaves a grandchild behind that would keep the pipes open.
+  fake_uv(R"(/bin/sleep 30 &
+echo $! > "$PWD/grandchild"
+/bin/sleep 30)");
+  const auto started = std::chrono::steady_clock::now();
+  Result<nlohmann::ordered_json> hung =
+      ScreenTimeRunner{root_ / "bridge", std::chrono::milliseconds(300)}.summary(
+          {.date = "2024-05-01", .days = 7});
+  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
+  ASSERT_FALSE(hung.ok());
+  EXPECT_EQ(hung.error(), "Screen Time bridge took too long and was stopped");
+  int grandchild = 0;
+  std::ifstream{root_ / "bridge" / "grandchild"} >> grandchild;
+  ASSERT_GT(grandchild, 0);
+  // Killed with its group: gone, or at most a zombie awaiting its parent's reaper.
+  for (int i = 0; i < 100 && ::kill(grandchild, 0) == 0; ++i) {
+    std::ifstream stat{"/proc/" + std::to_string(grandchild) + "/stat"};
+    std::string pid, name, state;
+    if (stat >> pid >> name >> state && state == "Z") break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  std::ifstream stat{"/proc/" + std::to_string(grandchild) + "/stat"};
+  std::string pid, name, state;
+  EXPECT_TRUE(!(stat >> pid >> name >> state) || state == "Z") << "grandchild still " << state;
+}
+
+TEST_F(ScreenTimeRunnerTest, RunsOneScriptAtATime) {
+  // Each run notes how many runs are under way while it sleeps a little.
+  fake_uv(R"(echo x >> "$PWD/running"
+n=$(/usr/bin/wc -l < "$PWD/running")
+/bin/sleep 0.2
+/bin/sed -i '$d' "$PWD/running"
+echo "{\"together\": $n}")");
+  const ScreenTimeRunner runner{root_ / "bridge"};
+  std::vector<std::thread> calls;
+  std::vector<Result<nlohmann::ordered_json>> results(4,
+                                                      Result<nlohmann::ordered_json>::failure(""));
+  for (std::size_t i = 0; i < results.size(); ++i) {
+    calls.emplace_back([&, i] { results[i] = runner.summary({.date = "2024-05-01", .days = 7}); });
+  }
+  for (auto& call : calls) call.join();
+  for (const auto& result : results) {
+    ASSERT_TRUE(result.ok()) << result.error();
+    EXPECT_EQ(result.value()["together"], 1);
+  }
 }
 
 }  // namespace

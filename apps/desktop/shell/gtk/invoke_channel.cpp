@@ -3,6 +3,8 @@
 #include <atomic>
 #include <optional>
 
+#include "host/invoke_call.hpp"
+
 namespace kova::shell::gtk {
 namespace {
 
@@ -40,8 +42,19 @@ constexpr const char* kRelayScript = R"js((() => {
     const call = event.data;
     if (event.source !== window || !call || typeof call.kovaHostCall !== "number") return;
     const answer = (fields) => window.postMessage({ kovaHostAnswer: call.kovaHostCall, ...fields }, "*");
+    let text;
+    try {
+      text = JSON.stringify({ origin: location.origin, command: call.command, args: call.args });
+    } catch (error) {
+      answer({ ok: false, error: "the call is not a host command" });
+      return;
+    }
+    if (text.length > MOST_CALL_BYTES) {
+      answer({ ok: false, error: "the call is larger than " + MOST_CALL_BYTES + " bytes" });
+      return;
+    }
     handler
-      .postMessage(JSON.stringify({ origin: location.origin, command: call.command, args: call.args }))
+      .postMessage(text)
       .then(
         (json) => answer({ ok: true, value: JSON.parse(json) }),
         (error) => answer({ ok: false, error: String(error && error.message ? error.message : error) }),
@@ -139,17 +152,15 @@ gboolean on_message(WebKitUserContentManager* /*manager*/, JSCValue* message,
   const auto* channel = static_cast<const Channel*>(data);
   auto answer = std::make_shared<ScriptMessageReply>(reply, jsc_value_get_context(message));
   g_autofree char* text = jsc_value_is_string(message) ? jsc_value_to_string(message) : nullptr;
-  nlohmann::json call = nlohmann::json::parse(text != nullptr ? text : "", nullptr, false);
-  if (!call.is_object() || !call.value("origin", nlohmann::json{}).is_string() ||
-      !call.value("command", nlohmann::json{}).is_string()) {
-    answer->reject("the call is not a host command");
+  host::Result<host::InvokeCall> call = host::read_invoke_call(text != nullptr ? text : "");
+  if (!call.ok()) {
+    answer->reject(call.error());
     return TRUE;
   }
-  nlohmann::json arguments = call.value("args", nlohmann::json::object());
   channel->deliver({.window_label = channel->window_label,
-                    .origin = call["origin"].get<std::string>(),
-                    .command = call["command"].get<std::string>(),
-                    .arguments = arguments.is_null() ? nlohmann::json::object() : arguments},
+                    .origin = std::move(call.value().origin),
+                    .command = std::move(call.value().command),
+                    .arguments = std::move(call.value().arguments)},
                    std::move(answer));
   return TRUE;
 }
@@ -179,7 +190,11 @@ void attach_invoke_channel(WebKitUserContentManager* content_manager, std::strin
       content_manager, "script-message-with-reply-received::kova", G_CALLBACK(on_message), channel,
       [](gpointer data, GClosure*) { delete static_cast<Channel*>(data); }, G_CONNECT_DEFAULT);
   add_top_frame_script(content_manager, kPageBridgeScript, nullptr);
-  add_top_frame_script(content_manager, kRelayScript, kBridgeWorld);
+  // The relay refuses an oversized call before it crosses; the host checks again.
+  const std::string relay =
+      "{ const MOST_CALL_BYTES = " + std::to_string(host::kMostInvokeCallBytes) + ";\n" +
+      kRelayScript + "\n}";
+  add_top_frame_script(content_manager, relay.c_str(), kBridgeWorld);
 }
 
 }  // namespace kova::shell::gtk

@@ -5,11 +5,10 @@
 #include <string_view>
 
 #include "host/app_config.hpp"
+#include "host/page_permissions.hpp"
 
 namespace kova::shell::gtk {
 namespace {
-
-constexpr std::array<std::string_view, 4> kSystemSchemes = {"http", "https", "mailto", "tel"};
 
 bool on_app_origin(std::string_view address) {
   const std::string origin = std::string{host::kAppOrigin};
@@ -20,19 +19,6 @@ bool on_app_origin(std::string_view address) {
 // Empty documents that frames start with belong to the page that made them.
 bool is_blank_document(std::string_view address) {
   return address == "about:blank" || address == "about:srcdoc";
-}
-
-bool belongs_to_system(const char* address) {
-  g_autofree char* scheme = g_uri_parse_scheme(address);
-  if (scheme == nullptr) {
-    return false;
-  }
-  for (std::string_view allowed : kSystemSchemes) {
-    if (g_ascii_strcasecmp(scheme, std::string{allowed}.c_str()) == 0) {
-      return true;
-    }
-  }
-  return false;
 }
 
 gboolean on_decide_policy(WebKitWebView* /*view*/, WebKitPolicyDecision* decision,
@@ -55,11 +41,29 @@ gboolean on_decide_policy(WebKitWebView* /*view*/, WebKitPolicyDecision* decisio
                                 (link && (modifiers & (GDK_CONTROL_MASK | GDK_SHIFT_MASK)) != 0) ||
                                 webkit_navigation_action_is_user_gesture(action);
   if (GPOINTER_TO_INT(hand_links_to_system) != 0 && asks_for_outside && !on_app_origin(target) &&
-      belongs_to_system(address)) {
+      host::is_openable_address(target)) {
     (void)open_with_system(address);
   }
   webkit_policy_decision_ignore(decision);
   return TRUE;
+}
+
+// The policy cannot tell a frame's empty document from the top page's, so a top page that still
+// left the app origin (`location = "about:blank"`) is sent back to the last app page it showed.
+void on_top_page_committed(WebKitWebView* view, WebKitLoadEvent load_event, gpointer /*data*/) {
+  if (load_event != WEBKIT_LOAD_COMMITTED) {
+    return;
+  }
+  const char* address = webkit_web_view_get_uri(view);
+  const std::string_view shown = address != nullptr ? address : "";
+  if (on_app_origin(shown)) {
+    g_object_set_data_full(G_OBJECT(view), "kova-last-app-page", g_strdup(address), g_free);
+    return;
+  }
+  const auto* last =
+      static_cast<const char*>(g_object_get_data(G_OBJECT(view), "kova-last-app-page"));
+  const std::string back = last != nullptr ? last : std::string{host::kAppOrigin} + "/";
+  webkit_web_view_load_uri(view, back.c_str());
 }
 
 WebKitWebView* on_automation_view_wanted(WebKitAutomationSession* /*session*/, gpointer data) {
@@ -119,6 +123,7 @@ void keep_timers_punctual_when_hidden(WebKitWebView* web_view) {
 void keep_on_app_origin(WebKitWebView* web_view, bool hand_links_to_system) {
   g_signal_connect(web_view, "decide-policy", G_CALLBACK(on_decide_policy),
                    GINT_TO_POINTER(hand_links_to_system ? 1 : 0));
+  g_signal_connect(web_view, "load-changed", G_CALLBACK(on_top_page_committed), nullptr);
 }
 
 host::Outcome open_with_system(const std::string& address) {
