@@ -256,7 +256,6 @@ describe("the composer's keys", () => {
   it("two Enters in one tick send once", async () => {
     vi.mocked(listConversations).mockResolvedValue({ conversations: [] });
     renderCoach();
-    await screen.findByText("Good morning", { exact: false }).catch(() => undefined);
     await waitFor(() => expect(createConversation).toHaveBeenCalledTimes(1));
     vi.mocked(createConversation).mockClear();
     fireEvent.change(composer(), { target: { value: "twice?" } });
