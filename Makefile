@@ -8,7 +8,7 @@ NPM_BIN := node_modules/.bin
 .PHONY: help bootstrap web lint test test-web run bench standin test-standin test-e2e-browser
 .PHONY: display-check desktop test-desktop-unit test-desktop-e2e format-check run-desktop bench-host-startup bench-web bench-today bench-goals bench-coach
 .PHONY: install package test-package
-.PHONY: bench-standin
+.PHONY: bench-standin fuzz-desktop
 
 help:
 	@echo "make run   - install what is missing, build, start the stand-in service and open Kova"
@@ -120,4 +120,17 @@ bench-goals: standin
 bench-coach: bootstrap
 	node bench/coach-stream.mjs
 
-test: lint test-web test-standin format-check test-desktop-unit test-desktop-e2e test-package test-e2e-browser
+# libFuzzer over the host's page-facing readers: 20 s each from the corpus in the repository; what
+# a run discovers goes to a scratch folder, never into the repository.
+FUZZ_TARGETS := invoke_call screen_time_output asset_lookup
+fuzz-desktop: bootstrap
+	CXX=clang++ cmake -S apps/desktop -B $(BUILD)/desktop-fuzz -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKOVA_BUILD_APP=OFF -DKOVA_FUZZ=ON >/dev/null
+	cmake --build $(BUILD)/desktop-fuzz -j2 $(addprefix --target fuzz_,$(FUZZ_TARGETS))
+	@set -o pipefail; for target in $(FUZZ_TARGETS); do \
+	  scratch=$$(mktemp -d) && \
+	  $(BUILD)/desktop-fuzz/fuzz/fuzz_$$target -max_total_time=20 -timeout=10 -rss_limit_mb=2048 \
+	    -print_final_stats=1 $$scratch apps/desktop/fuzz/corpus/$$target 2>&1 | tail -n 12 && \
+	  rm -rf $$scratch || exit 1; \
+	done
+
+test: lint test-web test-standin format-check test-desktop-unit fuzz-desktop test-desktop-e2e test-package test-e2e-browser

@@ -4,7 +4,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 debian_packages=(
-  build-essential cmake pkg-config ninja-build clang-format
+  build-essential cmake pkg-config ninja-build clang-format clang
   libgtest-dev libgmock-dev libbenchmark-dev
   libwebkit2gtk-4.1-dev webkit2gtk-driver libayatana-appindicator3-dev
   libsecret-1-dev gnome-keyring libsecret-tools
