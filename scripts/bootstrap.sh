@@ -6,7 +6,7 @@ cd "$(dirname "$0")/.."
 debian_packages=(
   build-essential cmake pkg-config ninja-build clang-format clang
   libgtest-dev libgmock-dev libbenchmark-dev
-  libwebkit2gtk-4.1-dev webkit2gtk-driver libayatana-appindicator3-dev
+  libwebkit2gtk-4.1-dev webkit2gtk-driver libayatana-appindicator3-dev libgeoclue-2-dev
   libsecret-1-dev gnome-keyring libsecret-tools
   nlohmann-json3-dev libbrotli-dev
   libcpp-httplib-dev libsqlite3-dev libsodium-dev libhowardhinnant-date-dev tzdata

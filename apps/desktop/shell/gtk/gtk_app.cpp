@@ -1,10 +1,12 @@
 #include "shell/gtk/gtk_app.hpp"
 
 #include <algorithm>
+#include <cstdlib>
 #include <iostream>
 
 #include "host/app_config.hpp"
 #include "shell/gtk/app_scheme.hpp"
+#include "shell/gtk/geolocation.hpp"
 #include "shell/gtk/invoke_channel.hpp"
 #include "shell/gtk/monitors.hpp"
 #include "shell/gtk/page_hosting.hpp"
@@ -68,6 +70,8 @@ void GtkApp::start() {
   web_context_ = webkit_web_context_new();
   keep_cookies_on_disk(web_context_, context_.identity.identifier);
   register_app_scheme(web_context_, *context_.assets);
+  serve_positions(web_context_, context_.identity.identifier,
+                  parse_fixed_position(std::getenv("KOVA_TEST_POSITION")));
   if (handlers_.notifications) {
     grant_app_notifications(web_context_);
   }
@@ -230,6 +234,7 @@ host::Outcome GtkApp::open_external(const std::string& address) {
 
 void GtkApp::prepare_web_view(WebKitWebView* web_view, const std::string& label) {
   keep_on_app_origin(web_view, handlers_.url_opener);
+  allow_app_positions(web_view);
   if (label == host::kMainWindowLabel) {
     keep_timers_punctual_when_hidden(web_view);
   }
