@@ -20,7 +20,7 @@ const here = fileURLToPath(import.meta.url);
 const privateNet = process.env.KOVA_E2E_PRIVATE_NET === "1";
 
 if (!privateNet) {
-  test("the connectors page in the host, in a private network namespace", () => {
+  test("the connectors page in the host, in a private network namespace", { timeout: 600_000 }, () => {
     const run = spawnSync(
       "unshare",
       ["--net", "--", "sh", "-c", 'ip link set lo up && exec "$0" node --test --test-timeout=240000 "$1"',

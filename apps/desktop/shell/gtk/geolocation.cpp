@@ -34,6 +34,8 @@ struct PositionFeed {
   GCancellable* connecting = nullptr;
   GClueSimple* service = nullptr;
   std::optional<Reading> last;
+  // Why the location service could not be reached; requests are failed with it while pages listen.
+  std::optional<std::string> failure;
   guint refeed = 0;
 };
 
@@ -81,12 +83,10 @@ void on_service_ready(GObject* /*source*/, GAsyncResult* result, gpointer data) 
     const bool stopped = g_error_matches(error, G_IO_ERROR, G_IO_ERROR_CANCELLED);
     if (!stopped) {
       g_clear_object(&positions.connecting);
-      const std::string message =
-          std::string{
-              "The system's location service (GeoClue) is not "
-              "available: "} +
+      positions.failure =
+          std::string{"The system's location service (GeoClue) is not available: "} +
           (error != nullptr ? error->message : "no answer");
-      webkit_geolocation_manager_failed(positions.manager, message.c_str());
+      webkit_geolocation_manager_failed(positions.manager, positions.failure->c_str());
     }
     g_clear_error(&error);
     return;
@@ -97,8 +97,15 @@ void on_service_ready(GObject* /*source*/, GAsyncResult* result, gpointer data) 
   read_service_location(positions);
 }
 
+// Requests made while WebKit still counts the failed service as running would wait for their
+// time-out, so the failure is repeated to them as well.
 gboolean on_refeed(gpointer data) {
-  feed(*static_cast<PositionFeed*>(data));
+  auto& positions = *static_cast<PositionFeed*>(data);
+  if (positions.failure && positions.listening) {
+    webkit_geolocation_manager_failed(positions.manager, positions.failure->c_str());
+  } else {
+    feed(positions);
+  }
   return G_SOURCE_CONTINUE;
 }
 
@@ -115,6 +122,8 @@ gboolean on_start(WebKitGeolocationManager* /*manager*/, gpointer data) {
   } else if (positions.service != nullptr) {
     read_service_location(positions);
   } else if (positions.connecting == nullptr) {
+    // A service that failed before may run by now: every start asks again.
+    positions.failure.reset();
     positions.connecting = g_cancellable_new();
     gclue_simple_new(positions.desktop_id.c_str(), GCLUE_ACCURACY_LEVEL_EXACT, positions.connecting,
                      on_service_ready, &positions);
@@ -125,6 +134,7 @@ gboolean on_start(WebKitGeolocationManager* /*manager*/, gpointer data) {
 void on_stop(WebKitGeolocationManager* /*manager*/, gpointer data) {
   auto& positions = *static_cast<PositionFeed*>(data);
   positions.listening = false;
+  positions.failure.reset();
   if (positions.refeed != 0) {
     g_source_remove(positions.refeed);
     positions.refeed = 0;
