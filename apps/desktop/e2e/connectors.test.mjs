@@ -25,7 +25,8 @@ if (!privateNet) {
       "unshare",
       ["--net", "--", "sh", "-c", 'ip link set lo up && exec "$0" node --test --test-timeout=240000 "$1"',
         `${repo}scripts/with-desktop-session.sh`, here],
-      { stdio: "inherit", env: { ...process.env, KOVA_E2E_PRIVATE_NET: "1" }, timeout: 600_000 },
+      // Without NODE_TEST_CONTEXT the inner run is a test run of its own, not a nested one node skips.
+      { stdio: "inherit", env: { ...process.env, NODE_TEST_CONTEXT: undefined, KOVA_E2E_PRIVATE_NET: "1" }, timeout: 600_000 },
     );
     assert.equal(run.status, 0, "the connectors host tests failed (their output is above)");
   });
