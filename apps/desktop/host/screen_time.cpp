@@ -69,7 +69,8 @@ Result<nlohmann::ordered_json> read_screen_time_outcome(const Result<ProcessOutc
   }
   try {
     return parse_shallow(ended.standard_output);
-  } catch (const nlohmann::json::parse_error& error) {
+  } catch (const nlohmann::json::exception& error) {
+    // A syntax error, and also a number too large for a double (out_of_range).
     return Answer::failure(std::string{"invalid Screen Time bridge JSON: "} + error.what());
   } catch (const TooDeep&) {
     return Answer::failure("invalid Screen Time bridge JSON: nested deeper than " +

@@ -137,6 +137,11 @@ TEST_F(ScreenTimeRunnerTest, ReportsTextThatIsNotJsonWithTheReadersPosition) {
   ASSERT_FALSE(summary.ok());
   EXPECT_THAT(summary.error(), StartsWith("invalid Screen Time bridge JSON: "));
   EXPECT_THAT(summary.error(), ::testing::HasSubstr("line 1, column"));
+
+  fake_uv(R"(echo '{"totalMinutes": 1e400}')");
+  Result<nlohmann::ordered_json> overflow = run();
+  ASSERT_FALSE(overflow.ok());
+  EXPECT_THAT(overflow.error(), StartsWith("invalid Screen Time bridge JSON: "));
 }
 
 TEST_F(ScreenTimeRunnerTest, FailsToStartWithoutUvOrWithoutTheScriptDir) {
