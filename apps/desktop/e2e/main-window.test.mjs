@@ -95,7 +95,8 @@ test("a close request hides the window and the process lives on", async () => {
 
 test("a second launch brings a minimized window back unminimized and focused", async () => {
   await tool("xdotool", ["windowminimize", "--sync", String(mainWindow.id)]);
-  assert.equal((await windowInfo(mainWindow.id)).mapped, false);
+  // The window manager may unmap an iconified window a moment after xdotool sees its state change.
+  await waitFor("the window to be minimized", async () => !(await windowInfo(mainWindow.id)).mapped);
 
   launchAgain();
   await waitFor("the window to be mapped again", async () => (await windowInfo(mainWindow.id)).mapped);
