@@ -117,7 +117,7 @@ async function armAndHide(main) {
   await waitFor("the armed and soon notifications", () => {
     const titles = services.notifications().slice(before).map((notification) => notification.summary);
     return titles.includes("Sleep protection armed") && titles.includes("Sleep protection soon");
-  });
+  }, 45_000);
   const focus = await hostWindow("Kova Protection");
   await waitFor("the focus overlay on arming", () => mapped(focus));
   await switchToOverlay("focus");

@@ -58,6 +58,8 @@ test("Quit Kova ends the program with exit code 0 and takes its windows along", 
     new Promise((resolve) => setTimeout(() => resolve("still running"), 15_000)),
   ]);
   assert.deepEqual(outcome, { code: 0, signal: null });
-  const left = (await listWindows()).filter((window) => window.pid === host.pid);
-  assert.deepEqual(left, []);
+  // Listing windows while the last ones are being destroyed can fail with BadWindow: wait, don't look once.
+  await waitFor("the host's windows to go", async () =>
+    (await listWindows()).every((window) => window.pid !== host.pid),
+  );
 });
