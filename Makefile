@@ -75,8 +75,10 @@ test-desktop-unit: bootstrap
 
 # The real host in a throw-away headless desktop (Xvfb, openbox, D-Bus, keyring).
 test-desktop-e2e: desktop standin
-	# One host at a time: the application is single-instance on the session bus.
-	scripts/with-desktop-session.sh node --test --test-concurrency=1 --test-timeout=180000 apps/desktop/e2e/
+	# One host at a time: the application is single-instance on the session bus. A file may take up to
+	# ten minutes (those re-run in a private network bound their inner run to nine), the layer 40.
+	timeout --kill-after=30s 40m scripts/with-desktop-session.sh \
+	  node --test --test-concurrency=1 --test-timeout=600000 apps/desktop/e2e/
 
 format-check: bootstrap
 	clang-format --dry-run --Werror $(CXX_SOURCES)

@@ -3,36 +3,22 @@
 // host calls the service at 127.0.0.1:8000, so the test runs in a network namespace of its own, where
 // that port is private to it.
 import assert from "node:assert/strict";
-import { spawnSync } from "node:child_process";
 import { mkdirSync } from "node:fs";
 import { after, before, test } from "node:test";
-import { fileURLToPath } from "node:url";
 
 import { Builder, By, Capabilities, Key } from "selenium-webdriver";
 
 import { createAccount } from "../../web/e2e/support/accounts.mjs";
 import { startStandin } from "../../web/e2e/support/standin.mjs";
 import { installAddressRecorder, kovaBinary, repo, startFakeDesktopServices, startWebDriver } from "./desktop-services.mjs";
+import { insidePrivateNetwork, testInPrivateNetwork } from "./private-network.mjs";
 import { captureWindow, listWindows, waitFor } from "./x11.mjs";
 
-const PRIVATE_NETWORK = "KOVA_COACH_PRIVATE_NETWORK";
 const SERVICE_PORT = 8000;
 const REPLY_LINK = "https://www.sleepfoundation.org/sleep-hygiene";
 
-if (!process.env[PRIVATE_NETWORK]) {
-  test("the Coach in the real window (run in a private network)", () => {
-    // Without the runner's own marker, so that the inner run reports its tests instead of skipping them.
-    const environment = { ...process.env };
-    delete environment.NODE_TEST_CONTEXT;
-    const inner = spawnSync(
-      "unshare",
-      ["--net", "sh", "-c", 'ip link set lo up && exec "$@"', "sh", process.execPath, "--test-reporter=spec", fileURLToPath(import.meta.url)],
-      { encoding: "utf8", timeout: 175_000, env: { ...environment, [PRIVATE_NETWORK]: "1" } },
-    );
-    const report = `${inner.stdout}${inner.stderr}`;
-    assert.equal(inner.status, 0, `the tests inside the private network failed:\n${report}`);
-    assert.match(report, /ℹ pass 1\b/, report);
-  });
+if (!insidePrivateNetwork) {
+  testInPrivateNetwork("the Coach in the real window (run in a private network)", import.meta.url);
 } else {
   const shots = `${repo}build/desktop-webdriver`;
   mkdirSync(shots, { recursive: true });

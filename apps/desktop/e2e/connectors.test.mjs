@@ -4,32 +4,20 @@
 // talks to the service at 127.0.0.1:8000, so this file runs itself in a private network namespace where
 // that port is its own stand-in's, whatever else runs on the machine.
 import assert from "node:assert/strict";
-import { spawn, spawnSync } from "node:child_process";
+import { spawn } from "node:child_process";
 import { chmodSync, existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import path from "node:path";
 import { after, before, describe, test } from "node:test";
-import { fileURLToPath } from "node:url";
 
 import { Builder, By, Capabilities, until } from "selenium-webdriver";
 
 import { kovaBinary, repo, startFakeDesktopServices, startWebDriver, stopChild } from "./desktop-services.mjs";
+import { insidePrivateNetwork, testInPrivateNetwork } from "./private-network.mjs";
 import { listWindows, waitFor } from "./x11.mjs";
 
-const here = fileURLToPath(import.meta.url);
-const privateNet = process.env.KOVA_E2E_PRIVATE_NET === "1";
-
-if (!privateNet) {
-  test("the connectors page in the host, in a private network namespace", { timeout: 600_000 }, () => {
-    const run = spawnSync(
-      "unshare",
-      ["--net", "--", "sh", "-c", 'ip link set lo up && exec "$0" node --test --test-timeout=240000 "$1"',
-        `${repo}scripts/with-desktop-session.sh`, here],
-      // Without NODE_TEST_CONTEXT the inner run is a test run of its own, not a nested one node skips.
-      { stdio: "inherit", env: { ...process.env, NODE_TEST_CONTEXT: undefined, KOVA_E2E_PRIVATE_NET: "1" }, timeout: 600_000 },
-    );
-    assert.equal(run.status, 0, "the connectors host tests failed (their output is above)");
-  });
+if (!insidePrivateNetwork) {
+  testInPrivateNetwork("the connectors page in the host, in a private network namespace", import.meta.url);
 } else {
   const work = mkdtempSync(path.join(tmpdir(), "kova-connectors-"));
   const shots = `${repo}build/desktop-webdriver`;

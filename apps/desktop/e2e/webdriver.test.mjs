@@ -291,6 +291,20 @@ test("outside addresses go to the system's handler and the window stays on the a
   assert.equal((await driver.getAllWindowHandles()).length, 3);
 });
 
+test("a script cannot take the main window away from the app", async () => {
+  await driver.switchTo().window(mainHandle);
+  const heard = openedAddresses().length;
+  // An outside address without the user's gesture is neither shown nor handed on.
+  await driver.executeScript(`location.href = "https://example.net/away";`);
+  // An empty document is let through (frames start with one), and the host then returns to the app.
+  await driver.executeScript(`location.href = "about:blank";`);
+  await waitFor("the app page to come back", async () =>
+    (await driver.getCurrentUrl()).startsWith("kova://localhost/") &&
+    (await driver.executeScript("return document.readyState === 'complete' && !!window.__kovaHost")),
+  );
+  assert.equal(openedAddresses().length, heard);
+});
+
 // Last, since it ends the program: quitting from the tray also removes an overlay that is on screen.
 test("Quit Kova from the tray ends the program while the lock overlay is up", async () => {
   assert.deepEqual(await invoke("show_lock_overlay"), { ok: true, value: null });
