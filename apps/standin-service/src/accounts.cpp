@@ -54,7 +54,9 @@ NewSession Accounts::signUp(const json& body) {
   return openSession(user);
 }
 
-NewSession Accounts::logIn(const json& body) {
+NewSession Accounts::logIn(const json& body) { return openSession(authenticate(body)); }
+
+User Accounts::authenticate(const json& body) {
   const auto credentials = readCredentials(body);
   const auto user = context_.store.findUserByEmail(credentials.email);
   // An unknown address is checked against a stand-in hash, so timing does not tell it apart.
@@ -62,7 +64,7 @@ NewSession Accounts::logIn(const json& body) {
   if (!passwordMatches(storedHash, credentials.password) || !user) {
     throw ServiceError(401, "Email or password is incorrect.");
   }
-  return openSession(*user);
+  return *user;
 }
 
 void Accounts::logOut(const std::optional<std::string>& bearer,

@@ -20,6 +20,8 @@ class Accounts {
 
   NewSession signUp(const json& body);
   NewSession logIn(const json& body);
+  // The account whose e-mail and password these are; 401 otherwise. Opens no session.
+  User authenticate(const json& body);
   void logOut(const std::optional<std::string>& bearer, const std::optional<std::string>& cookie);
   User updateProfile(const User& caller, const json& body);
 

@@ -47,6 +47,12 @@ std::string page(const std::string& title, const std::string& body) {
          "margin-right:8px;font-weight:600}"
          ".allow{background:#2f8a73;color:#fff}.deny{background:#e3ebe8;color:#163029}"
          ".note{font-size:12px;color:#5b6f69}"
+         "label{display:block;font-size:14px;margin:0 0 14px}"
+         "input{display:block;box-sizing:border-box;width:100%;margin-top:6px;padding:10px 14px;"
+         "border:1px solid #c9d6d1;border-radius:12px;font:inherit}"
+         "button{padding:10px 18px;border:0;border-radius:999px;background:#2f8a73;color:#fff;"
+         "font:inherit;font-weight:600;cursor:pointer}"
+         ".error{color:#9b3d3d}"
          "</style></head><body><main>" +
          body + "</main></body></html>";
 }
@@ -65,6 +71,24 @@ std::string consentPage(const std::string& providerName, const std::string& call
                   "&amp;decision=deny\">Deny</a>" +
                   "<p class=\"note\">This is the local stand-in's simulated consent; no data "
                   "leaves this machine.</p>");
+}
+
+std::string signInPage(const std::string& providerName, const std::string& formPath,
+                       const std::string& email, const std::optional<std::string>& error) {
+  return page(
+      "Sign in to connect " + providerName,
+      "<h1>Sign in to connect " + escaped(providerName) + "</h1>" +
+          "<p>This browser is not signed in to Kova. Sign in with your Kova account to connect " +
+          escaped(providerName) + ".</p>" +
+          (error ? "<p class=\"error\" role=\"alert\">" + escaped(*error) + "</p>" : "") +
+          "<form method=\"post\" action=\"" + escaped(formPath) + "\">" +
+          "<label>Email<input type=\"email\" name=\"email\" autocomplete=\"username\" "
+          "required value=\"" +
+          escaped(email) + "\"></label>" +
+          "<label>Password<input type=\"password\" name=\"password\" "
+          "autocomplete=\"current-password\" required></label>" +
+          "<button type=\"submit\">Sign in and continue</button></form>" +
+          "<p class=\"note\">Your password is checked by Kova and not kept by this page.</p>");
 }
 
 std::string outcomePage(const std::string& heading, const std::string& text,

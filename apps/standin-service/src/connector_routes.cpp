@@ -1,3 +1,4 @@
+#include "accounts.h"
 #include "auth.h"
 #include "connect_pages.h"
 #include "connectors.h"
@@ -30,23 +31,53 @@ std::vector<std::string> openerOrigins(const ServiceContext& context) {
   return origins;
 }
 
-// A browser-side connection flow: consent page, then a callback that records the outcome.
+// A provider the service has no app keys for cannot start its flow; says so and reports failure.
+bool refusesToStart(const ServiceContext& context, const ConsentProvider& provider,
+                    httplib::Response& response) {
+  if (provider.key != "strava" || context.settings.stravaConfigured) return false;
+  sendPage(response, outcomePage(provider.name + " not connected",
+                                 provider.name + " is not set up on this service yet.",
+                                 provider.failedMessage, openerOrigins(context)));
+  return true;
+}
+
+// A browser-side connection flow: sign-in when the browser has no session, the consent page, then
+// a callback that records the outcome.
 void addConsentFlow(Router& router, ServiceContext& context, const ConsentProvider& provider) {
   const std::string connectPath = "/api/" + provider.key + "/connect";
   const std::string callbackPath = connectPath + "/callback";
 
-  router.get(connectPath, [&context, provider, callbackPath](const httplib::Request& request,
-                                                             httplib::Response& response) {
+  router.get(connectPath, [&context, provider, connectPath, callbackPath](
+                              const httplib::Request& request, httplib::Response& response) {
+    if (refusesToStart(context, provider, response)) return;
     const auto user = signedInUser(context.store, request);
     if (!user) {
-      sendPage(response, outcomePage(provider.name + " not connected",
-                                     "Sign in to Kova in this browser first, then connect " +
-                                         provider.name + " again.",
-                                     provider.failedMessage, openerOrigins(context)));
+      sendPage(response, signInPage(provider.name, connectPath, "", std::nullopt));
       return;
     }
     const auto state = Connectors(context).beginConsent(*user, provider.key);
     sendPage(response, consentPage(provider.name, callbackPath, state));
+  });
+
+  // The system browser has no Kova session: its sign-in form posts here, checked like a login.
+  router.post(connectPath, [&context, provider, connectPath, callbackPath](
+                               const httplib::Request& request, httplib::Response& response) {
+    if (refusesToStart(context, provider, response)) return;
+    httplib::Params form;
+    httplib::detail::parse_query_text(request.body, form);
+    const auto field = [&form](const std::string& name) {
+      const auto found = form.find(name);
+      return found == form.end() ? std::string() : found->second;
+    };
+    try {
+      const auto user = Accounts(context).authenticate(
+          {{"email", field("email")}, {"password", field("password")}});
+      const auto state = Connectors(context).beginConsent(user, provider.key);
+      sendPage(response, consentPage(provider.name, callbackPath, state));
+    } catch (const ServiceError& refusal) {
+      response.status = refusal.status();
+      sendPage(response, signInPage(provider.name, connectPath, field("email"), refusal.what()));
+    }
   });
 
   router.get(callbackPath, [&context, provider](const httplib::Request& request,

@@ -42,6 +42,12 @@ GarminConnectOutcome Connectors::connectGarmin(const User& user, const json& bod
   if (length < 1 || length > 256) {
     return {false, garminConnectRefusal(current, "Password must be 1 to 256 characters.")};
   }
+  if (context_.settings.garminLogin == GarminLoginMode::RateLimited) {
+    throw ServiceError(429, "Garmin rate limited this login (429 Too Many Requests).");
+  }
+  if (context_.settings.garminLogin == GarminLoginMode::TimedOut) {
+    return {false, garminConnectRefusal(current, "The Garmin login timed out after 30 s.")};
+  }
   if (password == context_.settings.refusedGarminPassword) {
     return {false,
             garminConnectRefusal(current,
@@ -53,9 +59,14 @@ GarminConnectOutcome Connectors::connectGarmin(const User& user, const json& bod
 }
 
 json Connectors::stravaStatus(const User& user) {
-  json status = {{"configured", true},      {"connected", false},      {"athlete_id", nullptr},
-                 {"athlete_name", nullptr}, {"scopes", json::array()}, {"savedAt", nullptr},
-                 {"expiresAt", nullptr},    {"error", nullptr}};
+  json status = {{"configured", context_.settings.stravaConfigured},
+                 {"connected", false},
+                 {"athlete_id", nullptr},
+                 {"athlete_name", nullptr},
+                 {"scopes", json::array()},
+                 {"savedAt", nullptr},
+                 {"expiresAt", nullptr},
+                 {"error", nullptr}};
   const auto savedAt = context_.store.providerLinkedAt(user.id, "strava");
   if (!savedAt) return status;
   const auto saved = parseUtc(*savedAt).value_or(context_.clock.now());

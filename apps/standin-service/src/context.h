@@ -11,6 +11,9 @@
 
 namespace kova {
 
+// How the simulated Garmin answers a login that would otherwise succeed.
+enum class GarminLoginMode { Normal, RateLimited, TimedOut };
+
 // Settings given on the command line that change how the stand-in behaves.
 struct StandinSettings {
   // Tonight's protection window starts at once, for overlay demos and tests.
@@ -20,6 +23,9 @@ struct StandinSettings {
   std::optional<std::chrono::seconds> protectionStartsIn;
   // The Garmin password the stand-in refuses, so the failed-login path can be tried.
   std::string refusedGarminPassword = "wrong-password";
+  GarminLoginMode garminLogin = GarminLoginMode::Normal;
+  // Without app keys a real service cannot start a Strava connection; the status says so.
+  bool stravaConfigured = true;
   // Pause between two pieces of a streamed coach reply.
   std::chrono::milliseconds replyPace{35};
   // Web origins besides the loopback ones that connection pages may report back to.

@@ -102,6 +102,11 @@ const std::vector<std::string>& migrationSteps() {
       R"(DELETE FROM attempts WHERE seq NOT IN
            (SELECT max(seq) FROM attempts GROUP BY loop_id, local_date);
          CREATE UNIQUE INDEX attempts_one_per_night ON attempts(loop_id, local_date);)",
+      // Code sends outlive an unlink, so unlinking cannot reset the per-account limit.
+      R"(CREATE TABLE whatsapp_code_sends (
+           user_id TEXT NOT NULL REFERENCES users(id) ON DELETE CASCADE,
+           sent_at TEXT NOT NULL);
+         CREATE INDEX whatsapp_code_sends_by_user ON whatsapp_code_sends (user_id, sent_at);)",
   };
   return steps;
 }

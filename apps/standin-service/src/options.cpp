@@ -34,6 +34,14 @@ void addMissingSources(StandinSettings& settings, const std::string& text) {
   settings.missingSources[*day] = *missing;
 }
 
+GarminLoginMode garminLoginMode(const std::string& text) {
+  if (text == "normal") return GarminLoginMode::Normal;
+  if (text == "rate-limited") return GarminLoginMode::RateLimited;
+  if (text == "timed-out") return GarminLoginMode::TimedOut;
+  throw std::invalid_argument("--garmin-login expects normal, rate-limited or timed-out, got \"" +
+                              text + "\"");
+}
+
 }  // namespace
 
 std::filesystem::path defaultDataDir() {
@@ -66,6 +74,10 @@ Options parseOptions(const std::vector<std::string>& arguments) {
           std::chrono::seconds(parseNumber(flag, value(), 0, 86400));
     } else if (flag == "--refused-garmin-password") {
       options.settings.refusedGarminPassword = value();
+    } else if (flag == "--garmin-login") {
+      options.settings.garminLogin = garminLoginMode(value());
+    } else if (flag == "--strava-not-configured") {
+      options.settings.stravaConfigured = false;
     } else if (flag == "--reply-pace-ms") {
       options.settings.replyPace = std::chrono::milliseconds(parseNumber(flag, value(), 0, 5000));
     } else if (flag == "--app-origin") {
@@ -91,6 +103,8 @@ Usage: kova-standin [options]
   --protection-starts-now        tonight's protection window starts at once (overlay demos)
   --protection-starts-in SECONDS tonight's protection window starts that long after it is requested
   --refused-garmin-password PW   Garmin password the stand-in refuses (default wrong-password)
+  --garmin-login MODE            Garmin logins: normal, rate-limited (429) or timed-out
+  --strava-not-configured        Strava reports no app keys ("configured": false)
   --reply-pace-ms N              pause between streamed pieces of a coach reply (default 35)
   --app-origin ORIGIN            another web origin allowed to call the service (repeatable)
   --missing-sources DATE:LIST    the dashboard of DATE lacks exactly LIST: "none" or any of

@@ -374,4 +374,29 @@ void Store::deleteWhatsAppLink(const std::string& userId) {
   db_.execute("DELETE FROM whatsapp_links WHERE user_id = ?", {userId});
 }
 
+std::optional<std::int64_t> Store::takeWhatsAppAttempt(const std::string& userId) {
+  const auto row = db_.queryOne(
+      "UPDATE whatsapp_links SET attempts_remaining = attempts_remaining - 1 WHERE user_id = ? AND "
+      "status = 'pending' AND attempts_remaining > 0 RETURNING attempts_remaining",
+      {userId});
+  if (!row) return std::nullopt;
+  return row->integer(0);
+}
+
+bool Store::recordWhatsAppCodeSend(const std::string& userId, const std::string& sentAt,
+                                   const std::string& since, int limit) {
+  return db_.execute(
+             "INSERT INTO whatsapp_code_sends (user_id, sent_at) SELECT ?, ? WHERE (SELECT "
+             "COUNT(*) FROM whatsapp_code_sends WHERE user_id = ? AND sent_at > ?) < ?",
+             {userId, sentAt, userId, since, static_cast<std::int64_t>(limit)}) == 1;
+}
+
+std::optional<std::string> Store::firstWhatsAppCodeSendSince(const std::string& userId,
+                                                             const std::string& since) {
+  const auto row =
+      db_.queryOne("SELECT MIN(sent_at) FROM whatsapp_code_sends WHERE user_id = ? AND sent_at > ?",
+                   {userId, since});
+  return row ? row->optionalText(0) : std::nullopt;
+}
+
 }  // namespace kova

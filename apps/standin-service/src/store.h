@@ -87,6 +87,16 @@ class Store {
   std::optional<WhatsAppRecord> findWhatsAppLink(const std::string& userId);
   void saveWhatsAppLink(const std::string& userId, const WhatsAppRecord& link);
   void deleteWhatsAppLink(const std::string& userId);
+  // Spends one try of the pending code in a single statement, so parallel tries cannot share one;
+  // the tries left after it, or nothing when none were left.
+  std::optional<std::int64_t> takeWhatsAppAttempt(const std::string& userId);
+  // Records a code send unless `limit` sends were recorded after `since`; false when over the
+  // limit.
+  bool recordWhatsAppCodeSend(const std::string& userId, const std::string& sentAt,
+                              const std::string& since, int limit);
+  // The earliest send recorded after `since`, from which the limit frees up again.
+  std::optional<std::string> firstWhatsAppCodeSendSince(const std::string& userId,
+                                                        const std::string& since);
 
  private:
   Database& db_;

@@ -20,5 +20,7 @@ class WhatsAppLinking {
 };
 
 inline constexpr int kWhatsAppAttempts = 5;
+// Codes one account may ask for within an hour; each one is a message sent on its behalf.
+inline constexpr int kWhatsAppCodesPerHour = 5;
 
 }  // namespace kova

@@ -48,8 +48,9 @@ TEST(Connectors, StravaConsentIsSingleUseAndPostsToTheAppOrigin) {
   EXPECT_EQ(standin.call("GET", "/api/strava/status", std::nullopt, token).body["connected"],
             false);
 
+  // A browser without the session is asked to sign in first (connector_limits_test.cpp).
   const auto signedOut = standin.client().Get("/api/strava/connect");
-  EXPECT_NE(signedOut->body.find("strava:failed"), std::string::npos);
+  EXPECT_NE(signedOut->body.find("<form method=\"post\""), std::string::npos);
 
   auto http = standin.client();
   const auto consent = http.Get("/api/strava/connect", {{"Authorization", "Bearer " + token}});
