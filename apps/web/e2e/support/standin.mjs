@@ -39,6 +39,8 @@ export async function startStandin(port, flags = []) {
   });
   return {
     url,
+    /** Everything the stand-in has printed so far, such as the WhatsApp codes it "sends". */
+    log: () => output,
     async stop() {
       if (child.exitCode === null) {
         child.kill("SIGTERM");
