@@ -180,13 +180,16 @@ describe("profile", () => {
     await keepScreenshot(page, "settings-profile-wide");
   });
 
-  test("'Edit Sleep' opens the calibration's context step in edit mode", async () => {
+  test("'Edit Sleep' opens the context step and its Save returns to the profile", async () => {
     const page = await openAs(await calibratedAccount(), "/settings/profile");
     const editSleep = page.getByRole("button", { name: "Edit Sleep" });
     await editSleep.focus();
     await editSleep.click();
     await page.waitForURL((url) => url.pathname === "/onboarding" && url.searchParams.get("step") === "context");
     assert.equal(new URL(page.url()).searchParams.get("edit"), "1");
+    await page.getByRole("button", { name: "Save" }).click();
+    await page.waitForURL((url) => url.pathname === "/settings/profile");
+    await page.getByRole("button", { name: "Edit Sleep" }).waitFor({ state: "attached" });
   });
 
   for (const width of [600, 700]) {

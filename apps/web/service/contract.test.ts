@@ -247,8 +247,9 @@ describe.skipIf(!standinIsBuilt())("the stand-in service honours the UI's contra
 
     expect((await getStravaStatus(undefined, client)).connected).toBe(false);
     expect((await disconnectStrava(undefined, client)).connected).toBe(false);
+    // A browser without the session (a plain fetch here) is asked to sign in on the service's own page.
     const consentPage = await fetch(stravaConnectAddress(client));
-    expect(await consentPage.text()).toContain("strava:failed");
+    expect(await consentPage.text()).toContain('<form method="post" action="/api/strava/connect">');
     expect((await fetch(calendarConnectAddress(client))).status).toBe(200);
 
     expect((await getWeatherStatus(undefined, client)).connected).toBe(false);
