@@ -26,6 +26,16 @@ bool isJsonMediaType(const std::string& contentType) {
   return type == "application/json";
 }
 
+// The connection pages' own sign-in form (see connector_routes.cpp): it carries the account's
+// password, so a post from another site gains nothing.
+bool isConnectSignIn(const httplib::Request& request) {
+  const auto type =
+      lowered(trim(request.get_header_value("Content-Type")
+                       .substr(0, request.get_header_value("Content-Type").find(';'))));
+  return request.method == "POST" && type == "application/x-www-form-urlencoded" &&
+         (request.path == "/api/strava/connect" || request.path == "/api/calendar/connect");
+}
+
 bool declaresBody(const httplib::Request& request) {
   const auto length = request.get_header_value("Content-Length");
   return request.has_header("Transfer-Encoding") || (!length.empty() && length != "0");
@@ -47,6 +57,7 @@ bool refuseUnsafeRequest(const httplib::Request& request, httplib::Response& res
     return true;
   }
   // A form post or a text/plain body is what another site can send without a preflight.
+  if (isConnectSignIn(request)) return false;
   const bool hasType = request.has_header("Content-Type");
   if (hasType ? !isJsonMediaType(request.get_header_value("Content-Type"))
               : declaresBody(request)) {
