@@ -9,20 +9,12 @@ import GoalsView from "./GoalsView";
 import { makeAttempt, makeGoal } from "./testing/nightRecords";
 import { serveNight, type NightWorld } from "./testing/nightService";
 
-vi.mock("../service/goals", async (importOriginal) => ({
-  ...(await importOriginal<typeof import("../service/goals")>()),
-  listGoals: vi.fn(),
-  listGoalLoops: vi.fn(),
-  listGoalAttempts: vi.fn(),
-  requestTonightProtection: vi.fn(),
-  updateAttempt: vi.fn(),
-}));
-vi.mock("../desktop/bridge", async (importOriginal) => ({
-  ...(await importOriginal<typeof import("../desktop/bridge")>()),
-  notifyDesktop: vi.fn(async () => true),
-  showFocusOverlay: vi.fn(async () => true),
-  showLockOverlay: vi.fn(async () => true),
-}));
+vi.mock("../service/goals", async (importOriginal) =>
+  (await import("./testing/nightMocks")).mockedGoalOperations(await importOriginal()),
+);
+vi.mock("../desktop/bridge", async (importOriginal) =>
+  (await import("./testing/nightMocks")).mockedDesktopCalls(await importOriginal()),
+);
 
 // 21:00 local on the third day of a goal accepted two mornings ago.
 const NOW = new Date(2026, 0, 14, 21, 0);

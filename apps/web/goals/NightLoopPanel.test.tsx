@@ -7,20 +7,12 @@ import { NightLoopPanel } from "./NightLoopPanel";
 import { makeAttempt, makeGoal, makeLoop } from "./testing/nightRecords";
 import { serveNight, type NightWorld } from "./testing/nightService";
 
-vi.mock("../service/goals", async (importOriginal) => ({
-  ...(await importOriginal<typeof import("../service/goals")>()),
-  listGoals: vi.fn(),
-  listGoalLoops: vi.fn(),
-  listGoalAttempts: vi.fn(),
-  requestTonightProtection: vi.fn(),
-  updateAttempt: vi.fn(),
-}));
-vi.mock("../desktop/bridge", async (importOriginal) => ({
-  ...(await importOriginal<typeof import("../desktop/bridge")>()),
-  notifyDesktop: vi.fn(async () => true),
-  showFocusOverlay: vi.fn(async () => true),
-  showLockOverlay: vi.fn(async () => true),
-}));
+vi.mock("../service/goals", async (importOriginal) =>
+  (await import("./testing/nightMocks")).mockedGoalOperations(await importOriginal()),
+);
+vi.mock("../desktop/bridge", async (importOriginal) =>
+  (await import("./testing/nightMocks")).mockedDesktopCalls(await importOriginal()),
+);
 
 const MINUTE = 60_000;
 // 21:00 local on a winter evening; the suite runs in the machine's zone, the rules only use local days.
