@@ -61,3 +61,12 @@ export function ConnectorAction({
     </button>
   );
 }
+
+/** What went wrong with the card's source, read out as it appears. */
+export function ConnectorError({ children }: { children: ReactNode }) {
+  return (
+    <p className="connector-error" role="alert">
+      {children}
+    </p>
+  );
+}

@@ -4,7 +4,7 @@ import type { ScreenTimeSummary } from "../service/screentime";
 import { localDateKey } from "../shell/dates";
 import { Chip } from "../shell/kit";
 import { BrandTile } from "./BrandTile";
-import { ConnectorAction, ConnectorCard } from "./ConnectorCard";
+import { ConnectorAction, ConnectorCard, ConnectorError } from "./ConnectorCard";
 import { useLatestRun } from "./useLatestRun";
 
 const READ_DAYS = 7;
@@ -106,9 +106,9 @@ export function ScreenTimeCard() {
         summary ? (
           <SummaryView summary={summary} />
         ) : reading === "error" ? (
-          <p className="connector-error" role="alert">
+          <ConnectorError>
             Kova could not read local Screen Time yet. Check Full Disk Access and the local bridge setup.
-          </p>
+          </ConnectorError>
         ) : null
       }
       footer={footerText(capabilities)}

@@ -1,11 +1,11 @@
-import { useCallback, useEffect, useRef, useState } from "react";
+import { useEffect, useRef, useState } from "react";
 import { openExternal } from "../desktop/bridge";
 import { serviceClient } from "../service/client";
 import { disconnectStrava, getStravaStatus, stravaConnectAddress, type StravaStatus } from "../service/connectors";
 import { BrandTile } from "./BrandTile";
-import { ConnectorAction, ConnectorCard } from "./ConnectorCard";
+import { ConnectorAction, ConnectorCard, ConnectorError } from "./ConnectorCard";
 import { isStravaOutcome } from "./stravaMessages";
-import { useLatestRun } from "./useLatestRun";
+import { useLatestLoad, useLatestRun } from "./useLatestRun";
 
 type StravaState = { kind: "loading" } | { kind: "ready"; status: StravaStatus } | { kind: "error"; message: string };
 
@@ -30,15 +30,7 @@ export function StravaCard() {
   const beginRun = useLatestRun();
 
   // The old state stays on screen while a reload runs.
-  const load = useCallback(
-    (withSignal: boolean) => {
-      const run = beginRun();
-      void stravaOnLoad(withSignal ? run.signal : undefined).then((next) => {
-        if (run.isCurrent()) setState(next);
-      });
-    },
-    [beginRun],
-  );
+  const load = useLatestLoad(beginRun, stravaOnLoad, setState);
 
   useEffect(() => {
     load(true);
@@ -106,9 +98,7 @@ export function StravaCard() {
             </div>
           </>
         ) : state.kind === "error" ? (
-          <p className="connector-error" role="alert">
-            {state.message}
-          </p>
+          <ConnectorError>{state.message}</ConnectorError>
         ) : null
       }
     />

@@ -1,4 +1,4 @@
-import { useCallback, useEffect, useRef, useState } from "react";
+import { useEffect, useRef, useState } from "react";
 import {
   deleteWeatherLocation,
   getWeatherPreview,
@@ -7,10 +7,10 @@ import {
 } from "../service/connectors";
 import { Chip } from "../shell/kit";
 import { WeatherTile } from "./BrandTile";
-import { ConnectorAction, ConnectorCard } from "./ConnectorCard";
+import { ConnectorAction, ConnectorCard, ConnectorError } from "./ConnectorCard";
 import { liveLocation, readDevicePosition } from "./devicePosition";
 import { locationErrorText } from "./locationErrorText";
-import { useLatestRun } from "./useLatestRun";
+import { useLatestLoad, useLatestRun } from "./useLatestRun";
 import {
   lastLocationUpdate,
   locatingFrom,
@@ -48,15 +48,7 @@ export function WeatherCard() {
   const beginRun = useLatestRun();
   const locatingNow = useRef(false);
 
-  const load = useCallback(
-    (withSignal: boolean) => {
-      const run = beginRun();
-      void weatherOnEntry(withSignal ? run.signal : undefined).then((next) => {
-        if (run.isCurrent()) setState(next);
-      });
-    },
-    [beginRun],
-  );
+  const load = useLatestLoad(beginRun, weatherOnEntry, setState);
 
   useEffect(() => load(true), [load]);
 
@@ -141,9 +133,7 @@ export function WeatherCard() {
             </div>
           </>
         ) : state.kind === "error" ? (
-          <p className="connector-error" role="alert">
-            {state.message}
-          </p>
+          <ConnectorError>{state.message}</ConnectorError>
         ) : null
       }
       footer={

@@ -26,3 +26,23 @@ export function useLatestRun(): () => Run {
     return { signal: controller.signal, isCurrent: () => latest.current === controller };
   }, []);
 }
+
+/**
+ * A card's load: reads its state under a new run and applies it only while that run is the newest. A load
+ * without the run's signal is not cut off by a newer run; its late answer is simply dropped.
+ */
+export function useLatestLoad<State>(
+  beginRun: () => Run,
+  read: (signal: AbortSignal | undefined) => Promise<State>,
+  apply: (state: State) => void,
+): (withSignal: boolean) => void {
+  return useCallback(
+    (withSignal: boolean) => {
+      const run = beginRun();
+      void read(withSignal ? run.signal : undefined).then((next) => {
+        if (run.isCurrent()) apply(next);
+      });
+    },
+    [beginRun, read, apply],
+  );
+}
