@@ -1,6 +1,7 @@
 import type { GarminDay } from "../service/dashboard";
 import { formatDuration } from "../shell/dates";
 import { Card, SectionHeading, Stat } from "../shell/kit";
+import { LabelledValues } from "./LabelledValues";
 import { groupedNumber, isNumber } from "./texts";
 
 const WEEKLY_TARGET = 150;
@@ -54,16 +55,7 @@ export function MovementPanel({ day, days, className }: { day: GarminDay | null;
       {isNumber(day.vigorousIntensityMinutes) || isNumber(day.moderateIntensityMinutes) ? (
         <WeeklyIntensity day={day} days={days} />
       ) : null}
-      {footer.length > 0 ? (
-        <dl className="today-footer">
-          {footer.map(([label, value]) => (
-            <div key={label}>
-              <dt className="today-small-caps">{label}</dt>
-              <dd>{value}</dd>
-            </div>
-          ))}
-        </dl>
-      ) : null}
+      <LabelledValues entries={footer} className="today-footer" />
     </Card>
   );
 }

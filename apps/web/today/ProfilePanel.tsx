@@ -1,5 +1,6 @@
 import type { GarminProfile } from "../service/dashboard";
 import { Card, Chip, SectionHeading } from "../shell/kit";
+import { LabelledValues } from "./LabelledValues";
 import { isNumber } from "./texts";
 
 // The watch labels its records by position, whatever each record's type says.
@@ -60,16 +61,7 @@ export function ProfilePanel({ profile, className }: { profile: GarminProfile; c
   return (
     <Card className={className} aria-label="Profile">
       <SectionHeading>Profile</SectionHeading>
-      {rows.length > 0 ? (
-        <dl className="today-rows profile-rows">
-          {rows.map(([label, value]) => (
-            <div key={label}>
-              <dt className="today-small-caps">{label}</dt>
-              <dd>{value}</dd>
-            </div>
-          ))}
-        </dl>
-      ) : null}
+      <LabelledValues entries={rows} className="today-rows profile-rows" />
       {races.length > 0 ? (
         <div className="profile-group">
           <p className="today-caption-label">Race predictions</p>

@@ -2,6 +2,7 @@ import type { GarminDay } from "../service/dashboard";
 import { formatDuration } from "../shell/dates";
 import { Card, SectionHeading } from "../shell/kit";
 import { RING, RING_CIRCUMFERENCE, ringArcs } from "./geometry";
+import { LabelledValues } from "./LabelledValues";
 import { isNumber } from "./texts";
 
 const PHASES = [
@@ -90,16 +91,7 @@ export function SleepPanel({ day, className }: { day: GarminDay | null; classNam
           </ul>
         </div>
       </div>
-      {footer.length > 0 ? (
-        <dl className="today-footer">
-          {footer.map(([label, value]) => (
-            <div key={label}>
-              <dt className="today-small-caps">{label}</dt>
-              <dd>{value}</dd>
-            </div>
-          ))}
-        </dl>
-      ) : null}
+      <LabelledValues entries={footer} className="today-footer" />
     </Card>
   );
 }
