@@ -329,7 +329,8 @@ describe("races between loads and the user", () => {
     expect(listEntry("Sleep talk")).toBeInTheDocument();
   });
 
-  it("a refresh asked before a create does not hide the new conversation", async () => {
+  // A reply in A has ended and asked for the list again; that listing answers only when the test says.
+  async function refreshHeldAfterReply() {
     const { typist } = renderCoach();
     await openedOn("stored in A");
     const staleRefresh = deferred<{ conversations: Conversation[] }>();
@@ -337,6 +338,11 @@ describe("races between loads and the user", () => {
     const reply = await sendText("hi");
     reply.end();
     await waitFor(() => expect(listConversations).toHaveBeenCalledTimes(2));
+    return { typist, staleRefresh };
+  }
+
+  it("a refresh asked before a create does not hide the new conversation", async () => {
+    const { typist, staleRefresh } = await refreshHeldAfterReply();
     const created = conversation({ title: "Brand new" });
     vi.mocked(createConversation).mockResolvedValueOnce({ conversation: created });
     vi.mocked(listConversations).mockResolvedValue({ conversations: [created, A, B] });
@@ -348,13 +354,7 @@ describe("races between loads and the user", () => {
   });
 
   it("a refresh asked before a delete does not bring the deleted conversation back", async () => {
-    const { typist } = renderCoach();
-    await openedOn("stored in A");
-    const staleRefresh = deferred<{ conversations: Conversation[] }>();
-    vi.mocked(listConversations).mockReturnValueOnce(staleRefresh.promise);
-    const reply = await sendText("hi");
-    reply.end();
-    await waitFor(() => expect(listConversations).toHaveBeenCalledTimes(2));
+    const { typist, staleRefresh } = await refreshHeldAfterReply();
     vi.mocked(listConversations).mockResolvedValue({ conversations: [A] });
     const entryB = listEntry("Running plans").closest("li")!;
     await typist.click(within(entryB as HTMLElement).getByRole("button", { name: "Delete conversation" }));
