@@ -2,14 +2,9 @@
 // stand-in (the goal records are swapped in for the stand-in's own replies). Prints the time from the
 // last goal reply to the painted map, and the frame times while today's halo pulses.
 /* global document, requestAnimationFrame, MutationObserver -- page.evaluate runs in the page */
-import { availableParallelism, loadavg } from "node:os";
 import path from "node:path";
-import { createAccount, signInBrowser } from "../apps/web/e2e/support/accounts.mjs";
-import { launchBrowser, WIDE_VIEWPORT } from "../apps/web/e2e/support/browser.mjs";
 import { repoRoot } from "../apps/web/e2e/support/paths.mjs";
-import { startStandin } from "../apps/web/e2e/support/standin.mjs";
-import { startStaticServer } from "../apps/web/e2e/support/staticServer.mjs";
-import { buildWebFor, freePort } from "./web-bench.mjs";
+import { measureSignedIn } from "./web-bench.mjs";
 
 const webDir = path.join(repoRoot, "build/bench-goals");
 const TOTAL_DAYS = 365;
@@ -116,17 +111,9 @@ function frameTimes(ms) {
 const percentile = (values, share) => [...values].sort((a, b) => a - b)[Math.min(values.length - 1, Math.floor(values.length * share))];
 const format = (ms) => `${ms.toFixed(1)} ms`;
 
-const port = await freePort();
-await buildWebFor(port, webDir);
-const service = await startStandin(port);
-const web = await startStaticServer(webDir);
-const browser = await launchBrowser();
-try {
-  const account = await createAccount(service.url, { label: "bench-goals", onboarded: true });
+await measureSignedIn({ webDir, label: "bench-goals" }, async ({ page, account, origin }) => {
   const { goal, loop } = yearGoal(account.user.id);
-  const page = await browser.freshPage(WIDE_VIEWPORT);
   await page.emulateMedia({ reducedMotion: "no-preference" });
-  await signInBrowser(browser.context, service.url, account);
   await page.route(/\/api\/goals(\/[^/]+\/(loops|attempts))?$/, async (route) => {
     const url = route.request().url();
     const body = url.endsWith("/loops") ? { loops: [loop] } : url.endsWith("/attempts") ? { attempts: [] } : { goals: [goal] };
@@ -142,7 +129,7 @@ try {
   const renders = [];
   const busy = [];
   for (let run = 0; run < RUNS; run += 1) {
-    await page.goto(`${web.origin}/coach`);
+    await page.goto(`${origin}/coach`);
     const goalsLink = page.getByRole("link", { name: "Goals" });
     await goalsLink.waitFor();
     const before = await busyMs();
@@ -164,10 +151,4 @@ try {
   console.log(
     `  frames over ${WATCH_MS / 1000} s with the halo pulsing (${haloAnimations} animations running): ${frames.length} frames, median ${format(percentile(frames, 0.5))}, 95th ${format(percentile(frames, 0.95))}, worst ${format(Math.max(...frames))}; ${frames.filter((frame) => frame > LONG_FRAME_MS).length} longer than ${LONG_FRAME_MS} ms; long animation frames reported: ${long.length}`,
   );
-  // Wall-clock figures: on a machine busy with other work they include the wait for a core.
-  console.log(`  machine load average while measuring: ${loadavg()[0].toFixed(1)} on ${availableParallelism()} cores`);
-} finally {
-  await browser.close();
-  await web.stop();
-  await service.stop();
-}
+});

@@ -3,14 +3,9 @@
 // snapshot is swapped in for the stand-in's own reply, so only the page's work is measured.
 /* global document, requestAnimationFrame, MutationObserver -- page.evaluate runs in the page */
 import { readdirSync, readFileSync } from "node:fs";
-import { availableParallelism, loadavg } from "node:os";
 import path from "node:path";
-import { createAccount, signInBrowser } from "../apps/web/e2e/support/accounts.mjs";
-import { launchBrowser, WIDE_VIEWPORT } from "../apps/web/e2e/support/browser.mjs";
 import { repoRoot } from "../apps/web/e2e/support/paths.mjs";
-import { startStandin } from "../apps/web/e2e/support/standin.mjs";
-import { startStaticServer } from "../apps/web/e2e/support/staticServer.mjs";
-import { buildWebFor, freePort } from "./web-bench.mjs";
+import { measureSignedIn } from "./web-bench.mjs";
 
 const DATE_CHANGES = 12;
 const webDir = path.join(repoRoot, "build/bench-today");
@@ -211,15 +206,7 @@ function chromiumCpuMs() {
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 const format = (ms) => `${ms.toFixed(1)} ms`;
 
-const port = await freePort();
-await buildWebFor(port, webDir);
-const service = await startStandin(port);
-const web = await startStaticServer(webDir);
-const browser = await launchBrowser();
-try {
-  const account = await createAccount(service.url, { label: "bench", onboarded: true });
-  const page = await browser.freshPage(WIDE_VIEWPORT);
-  await signInBrowser(browser.context, service.url, account);
+await measureSignedIn({ webDir, label: "bench" }, async ({ page, origin }) => {
   await page.route("**/api/dashboard?**", async (route) => {
     const reply = await route.fetch();
     const date = new URL(route.request().url()).searchParams.get("date");
@@ -227,7 +214,7 @@ try {
   });
 
   const today = key(new Date());
-  await page.goto(`${web.origin}/today`);
+  await page.goto(`${origin}/today`);
   await page.locator(".hero-date-text").waitFor();
   const firstRender = await page.evaluate(paintedAfterReply, (await page.locator(".hero-date-text").textContent()) ?? "");
 
@@ -246,10 +233,4 @@ try {
   const spread = (values) => `median ${format(median(values))}, best ${format(Math.min(...values))}, worst ${format(Math.max(...values))}`;
   console.log(`  date change (${DATE_CHANGES}x): reply to painted page  ${spread(changes)}`);
   console.log(`    Chromium CPU time per date change (request, reply, render and paint): ${format(cpuPerChange)}`);
-  // Wall-clock figures: on a machine busy with other work they include the wait for a core.
-  console.log(`  machine load average while measuring: ${loadavg()[0].toFixed(1)} on ${availableParallelism()} cores`);
-} finally {
-  await browser.close();
-  await web.stop();
-  await service.stop();
-}
+});

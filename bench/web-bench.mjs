@@ -1,8 +1,14 @@
-// What the browser benchmarks share: a free loopback port for the stand-in, and a UI build that calls it.
+// What the browser benchmarks share: a free loopback port for the stand-in, a UI build that calls it, and
+// a signed-in page on that build.
 import { spawn } from "node:child_process";
 import { createServer } from "node:net";
+import { availableParallelism, loadavg } from "node:os";
 import path from "node:path";
+import { createAccount, signInBrowser } from "../apps/web/e2e/support/accounts.mjs";
+import { launchBrowser, WIDE_VIEWPORT } from "../apps/web/e2e/support/browser.mjs";
 import { repoRoot } from "../apps/web/e2e/support/paths.mjs";
+import { startStandin } from "../apps/web/e2e/support/standin.mjs";
+import { startStaticServer } from "../apps/web/e2e/support/staticServer.mjs";
 
 export function freePort() {
   return new Promise((resolve, reject) => {
@@ -27,4 +33,28 @@ export function buildWebFor(port, webDir) {
     });
     child.once("exit", (code) => (code === 0 ? resolve() : reject(new Error(`vite build exited with ${code}`))));
   });
+}
+
+/**
+ * Builds the UI into `webDir`, serves it against a fresh stand-in and runs `measure` on a wide page signed
+ * in as a new onboarded account; prints the machine's load with the figures and stops everything after.
+ */
+export async function measureSignedIn({ webDir, label }, measure) {
+  const port = await freePort();
+  await buildWebFor(port, webDir);
+  const service = await startStandin(port);
+  const web = await startStaticServer(webDir);
+  const browser = await launchBrowser();
+  try {
+    const account = await createAccount(service.url, { label, onboarded: true });
+    const page = await browser.freshPage(WIDE_VIEWPORT);
+    await signInBrowser(browser.context, service.url, account);
+    await measure({ page, account, origin: web.origin });
+    // Wall-clock figures: on a machine busy with other work they include the wait for a core.
+    console.log(`  machine load average while measuring: ${loadavg()[0].toFixed(1)} on ${availableParallelism()} cores`);
+  } finally {
+    await browser.close();
+    await web.stop();
+    await service.stop();
+  }
 }
