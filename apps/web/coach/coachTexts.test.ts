@@ -1,4 +1,4 @@
-import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
+import { describe, expect, it, vi } from "vitest";
 import { conversation } from "./testing/coachFixtures";
 import {
   communicationStyle,
@@ -9,8 +9,7 @@ import {
   matchesSearch,
   welcomeDateCaption,
 } from "./coachTexts";
-
-const originalZone = process.env.TZ;
+import { inZone } from "../shell/testing/zones";
 
 describe("greetingFor", () => {
   it.each([
@@ -42,14 +41,7 @@ describe("communicationStyle", () => {
 });
 
 describe.each(["Pacific/Kiritimati", "America/Los_Angeles"])("dates in %s", (zone) => {
-  beforeEach(() => {
-    process.env.TZ = zone;
-    vi.useFakeTimers();
-  });
-  afterEach(() => {
-    vi.useRealTimers();
-    process.env.TZ = originalZone;
-  });
+  inZone(zone);
 
   // Local wall-clock times, written in the zone under test.
   const local = (year: number, month: number, day: number, hour: number, minute: number) =>

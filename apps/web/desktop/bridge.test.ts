@@ -12,21 +12,13 @@ import {
   showLockOverlay,
   writeSessionToken,
 } from "./bridge";
+import { linuxCapabilities } from "./testing/capabilities";
 
 const summary = {
   daily: [{ date: "2024-05-01", minutes: 182 }],
   top_apps: [{ name: "Mail", category: "productivity", minutes: 40, formatted: "40m" }],
   today_apps: [],
   total_today_min: 182,
-};
-
-const capabilities = {
-  platform: "linux",
-  family: "unix",
-  canReadScreenTime: true,
-  canShowLocalNotifications: true,
-  canRunBackgroundTray: true,
-  canShowFocusWindows: true,
 };
 
 type Reply = (args: Record<string, unknown>) => unknown;
@@ -99,12 +91,12 @@ describe("desktop bridge inside the host", () => {
 
   it("passes capabilities on unchanged and reports overlays as shown", async () => {
     const invoke = installHost({
-      get_device_capabilities: () => capabilities,
+      get_device_capabilities: () => linuxCapabilities,
       show_lock_overlay: () => null,
       show_focus_overlay: () => null,
     });
     expect(isDesktopHost()).toBe(true);
-    expect(await getDeviceCapabilities()).toEqual(capabilities);
+    expect(await getDeviceCapabilities()).toEqual(linuxCapabilities);
     expect(await showLockOverlay()).toBe(true);
     expect(await showFocusOverlay()).toBe(true);
     expect(invoke.mock.calls.map(([command]) => command)).toEqual([

@@ -3,6 +3,7 @@ import userEvent from "@testing-library/user-event";
 import { MemoryRouter } from "react-router";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { getDeviceCapabilities, getLocalScreenTimeSummary, openExternal } from "../desktop/bridge";
+import { linuxCapabilities } from "../desktop/testing/capabilities";
 import { ApiError } from "../service/client";
 import {
   connectGarmin,
@@ -35,15 +36,6 @@ vi.mock("../desktop/bridge", async (importOriginal) => ({
 }));
 
 const SERVICE_ORIGIN = "http://127.0.0.1:8000";
-
-const linuxCapabilities = {
-  platform: "linux",
-  family: "unix",
-  canReadScreenTime: true,
-  canShowLocalNotifications: true,
-  canRunBackgroundTray: true,
-  canShowFocusWindows: true,
-};
 
 function deferred<T>() {
   let resolve!: (value: T) => void;

@@ -1,4 +1,4 @@
-import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
+import { describe, expect, it, vi } from "vitest";
 import {
   addLocalDays,
   clockWindow,
@@ -18,20 +18,9 @@ import {
   parseDateKey,
   parseDateTime,
 } from "./dates";
+import { inZone } from "./testing/zones";
 
 const HOUR = 60 * 60 * 1000;
-const originalZone = process.env.TZ;
-
-function inZone(zone: string) {
-  beforeEach(() => {
-    process.env.TZ = zone;
-    vi.useFakeTimers();
-  });
-  afterEach(() => {
-    vi.useRealTimers();
-    process.env.TZ = originalZone;
-  });
-}
 
 // Each zone's spring clock change in 2026 (London and Los Angeles) or, for Kiritimati (UTC+14, no change),
 // the hours where its calendar is a day ahead of UTC.
