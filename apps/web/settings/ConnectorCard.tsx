@@ -70,3 +70,27 @@ export function ConnectorError({ children }: { children: ReactNode }) {
     </p>
   );
 }
+
+/** A connected source's own buttons: refresh what it shows, or disconnect it. */
+export function ConnectedActions({
+  refreshLabel,
+  onRefresh,
+  onDisconnect,
+  disabled,
+}: {
+  refreshLabel: string;
+  onRefresh: () => void;
+  onDisconnect: () => void;
+  disabled?: boolean;
+}) {
+  return (
+    <div className="connector-buttons">
+      <ConnectorAction onClick={onRefresh} disabled={disabled}>
+        {refreshLabel}
+      </ConnectorAction>
+      <ConnectorAction onClick={onDisconnect} disabled={disabled} className="connector-action-danger">
+        Disconnect
+      </ConnectorAction>
+    </div>
+  );
+}

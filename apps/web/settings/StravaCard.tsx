@@ -3,7 +3,7 @@ import { openExternal } from "../desktop/bridge";
 import { serviceClient } from "../service/client";
 import { disconnectStrava, getStravaStatus, stravaConnectAddress, type StravaStatus } from "../service/connectors";
 import { BrandTile } from "./BrandTile";
-import { ConnectorAction, ConnectorCard, ConnectorError } from "./ConnectorCard";
+import { ConnectedActions, ConnectorAction, ConnectorCard, ConnectorError } from "./ConnectorCard";
 import { isStravaOutcome } from "./stravaMessages";
 import { useLatestLoad, useLatestRun } from "./useLatestRun";
 
@@ -90,12 +90,11 @@ export function StravaCard() {
                 {state.status.scopes.length > 0 ? state.status.scopes.join(", ") : "No scopes recorded"}
               </p>
             </div>
-            <div className="connector-buttons">
-              <ConnectorAction onClick={() => load(false)}>Refresh</ConnectorAction>
-              <ConnectorAction onClick={() => void disconnect()} className="connector-action-danger">
-                Disconnect
-              </ConnectorAction>
-            </div>
+            <ConnectedActions
+              refreshLabel="Refresh"
+              onRefresh={() => load(false)}
+              onDisconnect={() => void disconnect()}
+            />
           </>
         ) : state.kind === "error" ? (
           <ConnectorError>{state.message}</ConnectorError>

@@ -7,7 +7,7 @@ import {
 } from "../service/connectors";
 import { Chip } from "../shell/kit";
 import { WeatherTile } from "./BrandTile";
-import { ConnectorAction, ConnectorCard, ConnectorError } from "./ConnectorCard";
+import { ConnectedActions, ConnectorAction, ConnectorCard, ConnectorError } from "./ConnectorCard";
 import { liveLocation, readDevicePosition } from "./devicePosition";
 import { locationErrorText } from "./locationErrorText";
 import { useLatestLoad, useLatestRun } from "./useLatestRun";
@@ -123,14 +123,12 @@ export function WeatherCard() {
                 ))}
               </div>
             ) : null}
-            <div className="connector-buttons">
-              <ConnectorAction onClick={refreshWeather} disabled={locating}>
-                Refresh weather
-              </ConnectorAction>
-              <ConnectorAction onClick={() => void disconnect()} disabled={locating} className="connector-action-danger">
-                Disconnect
-              </ConnectorAction>
-            </div>
+            <ConnectedActions
+              refreshLabel="Refresh weather"
+              onRefresh={refreshWeather}
+              onDisconnect={() => void disconnect()}
+              disabled={locating}
+            />
           </>
         ) : state.kind === "error" ? (
           <ConnectorError>{state.message}</ConnectorError>
