@@ -9,9 +9,9 @@ import { connect } from "node:net";
 import { tmpdir } from "node:os";
 import { after, before, test } from "node:test";
 
-import { Builder, By, Capabilities, until } from "selenium-webdriver";
+import { By, until } from "selenium-webdriver";
 
-import { kovaBinary, repo, startWebDriver } from "./desktop-services.mjs";
+import { endKova, kovaBinary, openKovaSession, repo, startWebDriver } from "./desktop-services.mjs";
 import { waitFor } from "./x11.mjs";
 import { startStandin } from "../../web/e2e/support/standin.mjs";
 
@@ -77,23 +77,14 @@ async function api(method, path, { token, body } = {}) {
 }
 
 async function startKova() {
-  const capabilities = new Capabilities({
-    browserName: "Kova",
-    "webkitgtk:browserOptions": { binary: launcher, args: ["--automation"] },
-  });
-  driver = await new Builder().usingServer(webDriver.url).withCapabilities(capabilities).build();
-  await driver.manage().setTimeouts({ script: 20_000, pageLoad: 30_000, implicit: 0 });
+  driver = await openKovaSession(webDriver, launcher);
   kovaPid = Number(execFileSync("pgrep", ["-n", "-f", `^${kovaBinary} --automation`], { encoding: "utf8" }).trim());
 }
 
 async function stopKova() {
   await driver?.quit().catch(() => undefined);
   if (kovaPid) {
-    try {
-      process.kill(kovaPid, "SIGTERM");
-    } catch {
-      // already gone
-    }
+    endKova(kovaPid);
     await waitFor("Kova to exit", () => {
       try {
         process.kill(kovaPid, 0);

@@ -6,11 +6,11 @@ import assert from "node:assert/strict";
 import { mkdirSync } from "node:fs";
 import { after, before, test } from "node:test";
 
-import { Builder, By, Capabilities, Key } from "selenium-webdriver";
+import { By, Key } from "selenium-webdriver";
 
 import { createAccount } from "../../web/e2e/support/accounts.mjs";
 import { startStandin } from "../../web/e2e/support/standin.mjs";
-import { installAddressRecorder, kovaBinary, repo, startFakeDesktopServices, startWebDriver } from "./desktop-services.mjs";
+import { endKova, hostWindow, installAddressRecorder, openKovaSession, repo, startFakeDesktopServices, startWebDriver } from "./desktop-services.mjs";
 import { insidePrivateNetwork, testInPrivateNetwork } from "./private-network.mjs";
 import { captureWindow, listWindows, waitFor } from "./x11.mjs";
 
@@ -34,24 +34,12 @@ if (!insidePrivateNetwork) {
     service = await startStandin(SERVICE_PORT, ["--reply-pace-ms", "40"]);
     desktop = await startFakeDesktopServices();
     webDriver = await startWebDriver();
-    const capabilities = new Capabilities({
-      browserName: "Kova",
-      "webkitgtk:browserOptions": { binary: kovaBinary, args: ["--automation"] },
-    });
-    driver = await new Builder().usingServer(webDriver.url).withCapabilities(capabilities).build();
-    await driver.manage().setTimeouts({ script: 20_000, pageLoad: 30_000, implicit: 0 });
-    kovaPid = (await waitFor("the main window", async () => (await listWindows()).find((w) => w.title === "Kova"))).pid;
+    driver = await openKovaSession(webDriver);
+    kovaPid = (await hostWindow("Kova")).pid;
   });
 
   after(async () => {
-    // The host hides its windows instead of closing them, so the session cannot end it: stop it.
-    if (kovaPid) {
-      try {
-        process.kill(kovaPid, "SIGTERM");
-      } catch {
-        // already gone
-      }
-    }
+    endKova(kovaPid);
     await webDriver?.stop();
     await desktop?.stop();
     await service?.stop();

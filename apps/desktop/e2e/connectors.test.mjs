@@ -10,9 +10,9 @@ import { tmpdir } from "node:os";
 import path from "node:path";
 import { after, before, describe, test } from "node:test";
 
-import { Builder, By, Capabilities, until } from "selenium-webdriver";
+import { By, until } from "selenium-webdriver";
 
-import { kovaBinary, repo, startFakeDesktopServices, startWebDriver, stopChild } from "./desktop-services.mjs";
+import { endKova, hostWindow, openKovaSession, repo, startFakeDesktopServices, startWebDriver, stopChild } from "./desktop-services.mjs";
 import { insidePrivateNetwork, testInPrivateNetwork } from "./private-network.mjs";
 import { listWindows, waitFor } from "./x11.mjs";
 
@@ -94,26 +94,16 @@ if (!insidePrivateNetwork) {
   async function startKova(extraEnvironment) {
     Object.assign(process.env, extraEnvironment);
     webDriver = await startWebDriver();
-    const capabilities = new Capabilities({
-      browserName: "Kova",
-      "webkitgtk:browserOptions": { binary: kovaBinary, args: ["--automation"] },
-    });
-    driver = await new Builder().usingServer(webDriver.url).withCapabilities(capabilities).build();
-    await driver.manage().setTimeouts({ script: 20_000, pageLoad: 30_000, implicit: 0 });
+    driver = await openKovaSession(webDriver);
     await waitFor("the main page with the host bridge", () =>
       driver.executeScript("return document.readyState === 'complete' && !!window.__kovaHost"),
     );
-    kovaPid = (await waitFor("the Kova window", async () => (await listWindows()).find((window) => window.title === "Kova"))).pid;
+    kovaPid = (await hostWindow("Kova")).pid;
   }
 
   async function stopKova() {
-    // The host hides its windows instead of closing them, so the session cannot end it: stop it.
     if (kovaPid) {
-      try {
-        process.kill(kovaPid, "SIGTERM");
-      } catch {
-        // already gone
-      }
+      endKova(kovaPid);
       await waitFor("Kova to end", async () => !(await listWindows()).some((window) => window.pid === kovaPid));
       kovaPid = undefined;
     }

@@ -6,7 +6,9 @@ import { createServer } from "node:net";
 import { createInterface } from "node:readline";
 import { fileURLToPath } from "node:url";
 
-import { tool, waitFor } from "./x11.mjs";
+import { Builder, Capabilities } from "selenium-webdriver";
+
+import { listWindows, tool, waitFor } from "./x11.mjs";
 
 const servicesScript = fileURLToPath(new URL("./fake_desktop_services.py", import.meta.url));
 export const repo = fileURLToPath(new URL("../../../", import.meta.url));
@@ -74,6 +76,33 @@ export async function startWebDriver() {
   const url = `http://127.0.0.1:${port}`;
   await waitFor("WebKitWebDriver", async () => (await fetch(`${url}/status`)).ok, 15_000);
   return { url, stop: () => stopChild(child) };
+}
+
+// A WebDriver session on a Kova that `webDriver` starts from `binary`.
+export async function openKovaSession(webDriver, binary = kovaBinary) {
+  const capabilities = new Capabilities({
+    browserName: "Kova",
+    "webkitgtk:browserOptions": { binary, args: ["--automation"] },
+  });
+  const driver = await new Builder().usingServer(webDriver.url).withCapabilities(capabilities).build();
+  await driver.manage().setTimeouts({ script: 20_000, pageLoad: 30_000, implicit: 0 });
+  return driver;
+}
+
+// The window the host shows with `title`, once it is listed.
+export function hostWindow(title) {
+  return waitFor(`the window titled ${title}`, async () => (await listWindows()).find((window) => window.title === title));
+}
+
+// The host hides its windows instead of closing them, so ending a WebDriver session leaves it running:
+// this stops the process itself.
+export function endKova(pid) {
+  if (!pid) return;
+  try {
+    process.kill(pid, "SIGTERM");
+  } catch {
+    // already gone
+  }
 }
 
 // Calls `method` of the dbusmenu or tray item at `bus` `path` through gdbus.

@@ -8,9 +8,9 @@ import { execFileSync } from "node:child_process";
 import { mkdirSync } from "node:fs";
 import { after, before, test } from "node:test";
 
-import { Builder, By, Capabilities } from "selenium-webdriver";
+import { By } from "selenium-webdriver";
 
-import { kovaBinary, repo, stackingOrder, startWebDriver, windowStates } from "./desktop-services.mjs";
+import { endKova, hostWindow, openKovaSession, repo, stackingOrder, startWebDriver, windowStates } from "./desktop-services.mjs";
 import { activeWindow, listWindows, tool, waitFor } from "./x11.mjs";
 
 const shots = `${repo}build/desktop-webdriver`;
@@ -71,30 +71,15 @@ before(async () => {
   await setMonitor(columns[0]);
   await setMonitor(columns[1]);
   webDriver = await startWebDriver();
-  driver = await new Builder()
-    .usingServer(webDriver.url)
-    .withCapabilities(
-      new Capabilities({
-        browserName: "Kova",
-        "webkitgtk:browserOptions": { binary: kovaBinary, args: ["--automation"] },
-      }),
-    )
-    .build();
-  await driver.manage().setTimeouts({ script: 20_000, pageLoad: 30_000, implicit: 0 });
+  driver = await openKovaSession(webDriver);
   await waitFor("the main page with the host bridge", () =>
     driver.executeScript("return document.readyState === 'complete' && !!window.__kovaHost"),
   );
-  kovaPid = (await waitFor("the main window", async () => (await listWindows()).find((w) => w.title === "Kova"))).pid;
+  kovaPid = (await hostWindow("Kova")).pid;
 });
 
 after(async () => {
-  if (kovaPid) {
-    try {
-      process.kill(kovaPid, "SIGTERM");
-    } catch {
-      // already gone
-    }
-  }
+  endKova(kovaPid);
   await webDriver?.stop();
   // Back to the one monitor the other tests of this session expect.
   for (const [name] of [...columns].reverse()) {

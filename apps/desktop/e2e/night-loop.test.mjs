@@ -11,10 +11,10 @@ import { tmpdir } from "node:os";
 import path from "node:path";
 import { after, before, test } from "node:test";
 
-import { Builder, By, Capabilities, until } from "selenium-webdriver";
+import { By, until } from "selenium-webdriver";
 
 import { createSleeper } from "../../web/e2e/support/accounts.mjs";
-import { clickTrayItem, kovaBinary, repo, startFakeDesktopServices, startWebDriver, stopChild, windowStates } from "./desktop-services.mjs";
+import { clickTrayItem, endKova, hostWindow, openKovaSession, repo, startFakeDesktopServices, startWebDriver, stopChild, windowStates } from "./desktop-services.mjs";
 import { insidePrivateNetwork, testInPrivateNetwork } from "./private-network.mjs";
 import { listWindows, tool, waitFor, windowInfo } from "./x11.mjs";
 
@@ -46,10 +46,6 @@ if (!insidePrivateNetwork) {
     child.stdout.on("data", (chunk) => (output += chunk));
     await waitFor("the stand-in service", () => output.includes("listening on"), 15_000);
     return child;
-  }
-
-  async function hostWindow(title) {
-    return waitFor(`the window titled ${title}`, async () => (await listWindows()).find((window) => window.title === title));
   }
 
   const mapped = async (window) => (await windowInfo(window.id)).mapped;
@@ -138,25 +134,13 @@ if (!insidePrivateNetwork) {
     standin = await startStandin();
     services = await startFakeDesktopServices();
     webDriver = await startWebDriver();
-    const capabilities = new Capabilities({
-      browserName: "Kova",
-      "webkitgtk:browserOptions": { binary: kovaBinary, args: ["--automation"] },
-    });
-    driver = await new Builder().usingServer(webDriver.url).withCapabilities(capabilities).build();
-    await driver.manage().setTimeouts({ script: 20_000, pageLoad: 30_000, implicit: 0 });
+    driver = await openKovaSession(webDriver);
     mainHandle = await driver.getWindowHandle();
     kovaPid = (await hostWindow("Kova")).pid;
   });
 
   after(async () => {
-    // The host hides its windows instead of closing them, so the session cannot end it: stop it.
-    if (kovaPid) {
-      try {
-        process.kill(kovaPid, "SIGTERM");
-      } catch {
-        // already gone
-      }
-    }
+    endKova(kovaPid);
     await webDriver?.stop();
     await services?.stop();
     if (standin) await stopChild(standin);

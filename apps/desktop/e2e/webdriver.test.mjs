@@ -6,12 +6,14 @@ import { execFileSync } from "node:child_process";
 import { existsSync, mkdirSync, readFileSync } from "node:fs";
 import { after, before, test } from "node:test";
 
-import { Builder, By, Capabilities, Key } from "selenium-webdriver";
+import { By, Key } from "selenium-webdriver";
 
 import {
   clickTrayItem,
+  endKova,
+  hostWindow,
   installAddressRecorder,
-  kovaBinary,
+  openKovaSession,
   repo,
   stackingOrder,
   startFakeDesktopServices,
@@ -38,12 +40,6 @@ function invoke(command, args = {}) {
        (error) => done({ ok: false, error: String(error.message) }));`,
     command,
     args,
-  );
-}
-
-async function hostWindow(title) {
-  return waitFor(`the window titled ${title}`, async () =>
-    (await listWindows()).find((window) => window.title === title),
   );
 }
 
@@ -87,12 +83,7 @@ const openedAddresses = installAddressRecorder(`${shots}/opened-addresses.log`);
 before(async () => {
   services = await startFakeDesktopServices();
   webDriver = await startWebDriver();
-  const capabilities = new Capabilities({
-    browserName: "Kova",
-    "webkitgtk:browserOptions": { binary: kovaBinary, args: ["--automation"] },
-  });
-  driver = await new Builder().usingServer(webDriver.url).withCapabilities(capabilities).build();
-  await driver.manage().setTimeouts({ script: 20_000, pageLoad: 30_000, implicit: 0 });
+  driver = await openKovaSession(webDriver);
   mainHandle = await driver.getWindowHandle();
   await waitFor("the main page with the host bridge", () =>
     driver.executeScript("return document.readyState === 'complete' && !!window.__kovaHost"),
@@ -101,14 +92,7 @@ before(async () => {
 });
 
 after(async () => {
-  // The host hides its windows instead of closing them, so the session cannot end it: stop it.
-  if (kovaPid) {
-    try {
-      process.kill(kovaPid, "SIGTERM");
-    } catch {
-      // already gone
-    }
-  }
+  endKova(kovaPid);
   await webDriver?.stop();
   await services?.stop();
 });

@@ -2,34 +2,18 @@
 // Coach, resuming from the address, the service's refusals, edit mode from the profile, both widths.
 /* global document -- the functions given to page.evaluate run inside the page */
 import assert from "node:assert/strict";
-import { after, before, describe, test } from "node:test";
+import { describe, test } from "node:test";
 import { createAccount, PASSWORD, signInBrowser, uniqueEmail } from "./support/accounts.mjs";
-import { assertAccessible, keepScreenshot, launchBrowser, NARROW_VIEWPORT } from "./support/browser.mjs";
-import { e2eWebDir, servicePort } from "./support/paths.mjs";
-import { startStandin } from "./support/standin.mjs";
-import { startStaticServer } from "./support/staticServer.mjs";
+import { assertAccessible, keepScreenshot, NARROW_VIEWPORT } from "./support/browser.mjs";
+import { useStack } from "./support/stack.mjs";
 
-let web;
-let service;
-let browser;
-
-before(async () => {
-  service = await startStandin(servicePort());
-  web = await startStaticServer(e2eWebDir);
-  browser = await launchBrowser();
-});
-
-after(async () => {
-  await browser?.close();
-  await web?.stop();
-  await service?.stop();
-});
+const stack = useStack();
 
 async function api(method, path, { token, body } = {}) {
   const headers = {};
   if (token) headers.Authorization = `Bearer ${token}`;
   if (body !== undefined) headers["Content-Type"] = "application/json";
-  const response = await fetch(new URL(path, service.url), {
+  const response = await fetch(new URL(path, stack.service.url), {
     method,
     headers,
     body: body === undefined ? undefined : JSON.stringify(body),
@@ -66,15 +50,15 @@ async function look(page, name) {
 }
 
 async function begin(page) {
-  await page.goto(`${web.origin}/onboarding`);
+  await page.goto(`${stack.web.origin}/onboarding`);
   await page.getByRole("button", { name: "Begin calibration" }).click();
   await waitForStep(page, "focus");
 }
 
 describe("a newcomer", () => {
   test("walks every step, resumes from the address, signs up and lands on the Coach with every answer saved", async () => {
-    const page = await browser.freshPage();
-    await page.goto(`${web.origin}/onboarding`);
+    const page = await stack.browser.freshPage();
+    await page.goto(`${stack.web.origin}/onboarding`);
     await page.getByRole("heading", { name: "Set your first health goal." }).waitFor();
     await look(page, "calibration-arrival-wide");
     await page.getByRole("button", { name: "Begin calibration" }).click();
@@ -108,7 +92,7 @@ describe("a newcomer", () => {
     await continueTo(page, "style");
 
     // A reload in the middle of the flow resumes with the stored answers.
-    await page.goto(`${web.origin}/onboarding?step=friction`);
+    await page.goto(`${stack.web.origin}/onboarding?step=friction`);
     await page.getByRole("heading", { name: "What gets in the way?" }).waitFor();
     await page.waitForFunction(() => document.querySelectorAll(".option-card[aria-pressed='true']").length === 6);
     assert.equal(await page.getByLabel("In your own words").inputValue(), "late emails");
@@ -137,7 +121,7 @@ describe("a newcomer", () => {
     await page.getByLabel("Password").fill(PASSWORD);
     await look(page, "calibration-save-wide");
     await save.click();
-    await page.waitForURL(`${web.origin}/coach`);
+    await page.waitForURL(`${stack.web.origin}/coach`);
     await keepScreenshot(page, "calibration-coach-after-save-wide");
 
     const { user, calibration, goals } = await storedCalibration(email);
@@ -160,18 +144,18 @@ describe("a newcomer", () => {
   });
 
   test("an unknown step shows arrival and says so in the address; Sign in leads to the sign-in view", async () => {
-    const page = await browser.freshPage(NARROW_VIEWPORT);
-    await page.goto(`${web.origin}/onboarding?step=nowhere`);
+    const page = await stack.browser.freshPage(NARROW_VIEWPORT);
+    await page.goto(`${stack.web.origin}/onboarding?step=nowhere`);
     await page.getByRole("heading", { name: "Set your first health goal." }).waitFor();
     await page.waitForURL((url) => url.searchParams.get("step") === "arrival");
     await look(page, "calibration-arrival-narrow");
     await page.getByRole("link", { name: "Sign in" }).click();
-    await page.waitForURL(`${web.origin}/login`);
+    await page.waitForURL(`${stack.web.origin}/login`);
     await page.getByRole("heading", { name: "Sign back in." }).waitFor();
   });
 
   test("a birth date under 13 is refused in the service's words", async () => {
-    const page = await browser.freshPage();
+    const page = await stack.browser.freshPage();
     await begin(page);
     await page.getByRole("button", { name: /^Energy/ }).click();
     await continueTo(page, "context");
@@ -186,8 +170,8 @@ describe("a newcomer", () => {
   });
 
   test("an e-mail that already has an account shows the service's text in the card", async () => {
-    const existing = await createAccount(service.url, { label: "taken" });
-    const page = await browser.freshPage(NARROW_VIEWPORT);
+    const existing = await createAccount(stack.service.url, { label: "taken" });
+    const page = await stack.browser.freshPage(NARROW_VIEWPORT);
     await begin(page);
     await page.getByRole("button", { name: /^Stress load/ }).click();
     await look(page, "calibration-focus-narrow");
@@ -211,16 +195,16 @@ describe("a newcomer", () => {
 
 describe("edit mode", () => {
   test("the context step from the profile changes the week alone and returns to the profile", async () => {
-    const account = await createAccount(service.url, { label: "edit", onboarded: true });
+    const account = await createAccount(stack.service.url, { label: "edit", onboarded: true });
     const login = await api("POST", "/api/auth/login", { body: { email: account.email, password: PASSWORD } });
     const token = login.body.sessionToken;
     await api("PATCH", "/api/onboarding/calibration", {
       token,
       body: { focus: ["sleep"], dob: "1979-07-01", biologicalSex: "female", contexts: ["work"] },
     });
-    const page = await browser.freshPage();
-    await signInBrowser(browser.context, service.url, account);
-    await page.goto(`${web.origin}/onboarding?edit=1&step=context`);
+    const page = await stack.browser.freshPage();
+    await signInBrowser(stack.browser.context, stack.service.url, account);
+    await page.goto(`${stack.web.origin}/onboarding?edit=1&step=context`);
     const save = page.getByRole("button", { name: "Save", exact: true });
     await page.waitForFunction(() => !document.querySelector(".calibration-continue")?.disabled);
     assert.equal(await page.getByLabel("Date of birth").count(), 0);
@@ -228,7 +212,7 @@ describe("edit mode", () => {
     await page.getByRole("group", { name: "Heavy workdays" }).getByRole("button", { name: "Friday" }).click();
     await look(page, "calibration-edit-context-wide");
     await save.click();
-    await page.waitForURL(`${web.origin}/settings/profile`);
+    await page.waitForURL(`${stack.web.origin}/settings/profile`);
 
     const reply = await api("GET", "/api/onboarding/calibration", { token });
     const { calibration } = reply.body;

@@ -3,44 +3,28 @@
 // delete and clear, the narrow layout, and accessibility throughout.
 /* global document -- the functions given to page.evaluate run inside the page */
 import assert from "node:assert/strict";
-import { after, before, describe, test } from "node:test";
+import { describe, test } from "node:test";
 import { createAccount, signInBrowser } from "./support/accounts.mjs";
-import { assertAccessible, keepScreenshot, launchBrowser, NARROW_VIEWPORT, WIDE_VIEWPORT } from "./support/browser.mjs";
-import { e2eWebDir, servicePort } from "./support/paths.mjs";
-import { startStandin } from "./support/standin.mjs";
-import { startStaticServer } from "./support/staticServer.mjs";
+import { assertAccessible, keepScreenshot, NARROW_VIEWPORT, WIDE_VIEWPORT } from "./support/browser.mjs";
+import { useStack } from "./support/stack.mjs";
 
 // Slow enough that a reply is still streaming when Stop is pressed.
 const REPLY_PACE_MS = 60;
 
-let web;
-let service;
-let browser;
-
-before(async () => {
-  service = await startStandin(servicePort(), ["--reply-pace-ms", String(REPLY_PACE_MS)]);
-  web = await startStaticServer(e2eWebDir);
-  browser = await launchBrowser();
-});
-
-after(async () => {
-  await browser?.close();
-  await web?.stop();
-  await service?.stop();
-});
+const stack = useStack(["--reply-pace-ms", String(REPLY_PACE_MS)]);
 
 /** A signed-in page on the Coach; `name` is given to the account first unless it is null. */
 async function openCoach({ name = "Mara", onboarded = false, viewport = WIDE_VIEWPORT } = {}) {
-  const account = await createAccount(service.url, { label: "coach", onboarded });
-  const page = await browser.freshPage(viewport);
-  await signInBrowser(browser.context, service.url, account);
+  const account = await createAccount(stack.service.url, { label: "coach", onboarded });
+  const page = await stack.browser.freshPage(viewport);
+  await signInBrowser(stack.browser.context, stack.service.url, account);
   if (name !== null) {
-    const named = await browser.context.request.patch(new URL("/api/auth/me", service.url).toString(), {
+    const named = await stack.browser.context.request.patch(new URL("/api/auth/me", stack.service.url).toString(), {
       data: { username: name },
     });
     assert.ok(named.ok(), `naming the account answered ${named.status()}`);
   }
-  await page.goto(`${web.origin}/coach`);
+  await page.goto(`${stack.web.origin}/coach`);
   return page;
 }
 

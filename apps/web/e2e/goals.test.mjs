@@ -3,35 +3,19 @@
 // who sees the panel, and accessibility at both widths.
 /* global window, document -- the functions given to page.evaluate run inside the page */
 import assert from "node:assert/strict";
-import { after, before, describe, test } from "node:test";
+import { describe, test } from "node:test";
 import { changeGoal, createSleeper, listAttempts, signInBrowser } from "./support/accounts.mjs";
-import { assertAccessible, keepScreenshot, launchBrowser, NARROW_VIEWPORT, WIDE_VIEWPORT } from "./support/browser.mjs";
-import { e2eWebDir, servicePort } from "./support/paths.mjs";
-import { startStandin } from "./support/standin.mjs";
-import { startStaticServer } from "./support/staticServer.mjs";
+import { assertAccessible, keepScreenshot, NARROW_VIEWPORT, WIDE_VIEWPORT } from "./support/browser.mjs";
+import { useStack } from "./support/stack.mjs";
 
 const DAY_MS = 24 * 60 * 60 * 1000;
 
-let web;
-let service;
-let browser;
-
-before(async () => {
-  service = await startStandin(servicePort());
-  web = await startStaticServer(e2eWebDir);
-  browser = await launchBrowser();
-});
-
-after(async () => {
-  await browser?.close();
-  await web?.stop();
-  await service?.stop();
-});
+const stack = useStack();
 
 async function openAs(account, path, viewport = WIDE_VIEWPORT) {
-  const page = await browser.freshPage(viewport);
-  await signInBrowser(browser.context, service.url, account);
-  await page.goto(`${web.origin}${path}`);
+  const page = await stack.browser.freshPage(viewport);
+  await signInBrowser(stack.browser.context, stack.service.url, account);
+  await page.goto(`${stack.web.origin}${path}`);
   return page;
 }
 
@@ -39,7 +23,7 @@ const panel = (page) => page.getByRole("region", { name: "Sleep protection tonig
 
 describe("night-loop panel", () => {
   test("arms tonight, then skipping hides it", async () => {
-    const sleeper = await createSleeper(service.url, { label: "panel" });
+    const sleeper = await createSleeper(stack.service.url, { label: "panel" });
     const page = await openAs(sleeper, "/coach");
     await panel(page).getByText("Ready · 23:00-01:00").waitFor();
     await page.getByRole("button", { name: "Expand night loop details" }).click();
@@ -49,13 +33,13 @@ describe("night-loop panel", () => {
 
     await panel(page).getByRole("button", { name: "Protect tonight" }).click();
     await panel(page).getByText(/^(Armed|Running)$/).waitFor();
-    const [armed] = await listAttempts(service.url, sleeper);
+    const [armed] = await listAttempts(stack.service.url, sleeper);
     assert.match(armed.status, /^(scheduled|running)$/);
     await keepScreenshot(page, "night-loop-wide-armed");
 
     await page.getByRole("region", { name: "Night loop details" }).getByRole("button", { name: "Skip" }).click();
     await panel(page).waitFor({ state: "detached" });
-    assert.equal((await listAttempts(service.url, sleeper))[0].status, "skipped");
+    assert.equal((await listAttempts(stack.service.url, sleeper))[0].status, "skipped");
     // A reload finds the skipped night and keeps the panel away.
     await page.reload();
     await page.getByRole("button", { name: "Collapse navigation" }).waitFor();
@@ -64,7 +48,7 @@ describe("night-loop panel", () => {
   });
 
   test("sits above the bottom bar on a narrow page, which keeps its end clear of it", async () => {
-    const sleeper = await createSleeper(service.url, { label: "narrow" });
+    const sleeper = await createSleeper(stack.service.url, { label: "narrow" });
     const page = await openAs(sleeper, "/goals", NARROW_VIEWPORT);
     await panel(page).waitFor();
     await page.evaluate(() => window.scrollTo(0, document.documentElement.scrollHeight));
@@ -80,8 +64,8 @@ describe("night-loop panel", () => {
   });
 
   test("an energy goal brings no panel", async () => {
-    const sleeper = await createSleeper(service.url, { label: "energy" });
-    await changeGoal(service.url, sleeper, { type: "energy" });
+    const sleeper = await createSleeper(stack.service.url, { label: "energy" });
+    await changeGoal(stack.service.url, sleeper, { type: "energy" });
     const page = await openAs(sleeper, "/goals");
     await page.getByRole("button", { name: "Day 1, tonight" }).waitFor();
     assert.equal(await panel(page).count(), 0);
@@ -90,7 +74,7 @@ describe("night-loop panel", () => {
 
 describe("Goals view", () => {
   test("the day card arms and skips tonight through the service", async () => {
-    const sleeper = await createSleeper(service.url, { label: "card" });
+    const sleeper = await createSleeper(stack.service.url, { label: "card" });
     const page = await openAs(sleeper, "/goals");
     const card = page.getByRole("region", { name: "Day 1" });
     await card.getByText("First wind-down.").waitFor();
@@ -99,23 +83,23 @@ describe("Goals view", () => {
 
     await card.getByRole("button", { name: "I’m in for tonight →" }).click();
     await card.getByRole("button", { name: "You’re in for tonight ✓" }).waitFor();
-    const [armed] = await listAttempts(service.url, sleeper);
+    const [armed] = await listAttempts(stack.service.url, sleeper);
     assert.match(armed.status, /^(scheduled|running)$/);
     // The night loop heard of it too.
     await panel(page).getByText(/^(Armed|Running)$/).waitFor();
 
     await card.getByRole("button", { name: "Skip" }).click();
     await card.getByRole("button", { name: "Skipped" }).waitFor();
-    assert.equal((await listAttempts(service.url, sleeper))[0].status, "skipped");
+    assert.equal((await listAttempts(stack.service.url, sleeper))[0].status, "skipped");
     await panel(page).waitFor({ state: "detached" });
   });
 
   test("thirteen days on, today is a milestone two weeks in", async () => {
-    const sleeper = await createSleeper(service.url, { label: "later" });
-    const page = await browser.freshPage(WIDE_VIEWPORT);
-    await signInBrowser(browser.context, service.url, sleeper);
+    const sleeper = await createSleeper(stack.service.url, { label: "later" });
+    const page = await stack.browser.freshPage(WIDE_VIEWPORT);
+    await signInBrowser(stack.browser.context, stack.service.url, sleeper);
     await page.clock.install({ time: new Date(Date.now() + 13 * DAY_MS) });
-    await page.goto(`${web.origin}/goals`);
+    await page.goto(`${stack.web.origin}/goals`);
     const card = page.getByRole("region", { name: "Day 14" });
     await card.getByText("2 weeks in.").waitFor();
     assert.equal(await page.getByRole("button", { name: "Day 14, tonight" }).getAttribute("aria-pressed"), "true");

@@ -3,31 +3,15 @@
 // windows, and accessibility of both pages.
 /* global window -- the functions given to page.evaluate run inside the page */
 import assert from "node:assert/strict";
-import { after, before, describe, test } from "node:test";
+import { describe, test } from "node:test";
 import { createAccount, PASSWORD, signInBrowser } from "./support/accounts.mjs";
-import { assertAccessible, keepScreenshot, launchBrowser, NARROW_VIEWPORT, WIDE_VIEWPORT } from "./support/browser.mjs";
-import { e2eWebDir, servicePort } from "./support/paths.mjs";
-import { startStandin } from "./support/standin.mjs";
-import { startStaticServer } from "./support/staticServer.mjs";
+import { assertAccessible, keepScreenshot, NARROW_VIEWPORT, WIDE_VIEWPORT } from "./support/browser.mjs";
+import { useStack } from "./support/stack.mjs";
 
-let web;
-let service;
-let browser;
-
-before(async () => {
-  service = await startStandin(servicePort());
-  web = await startStaticServer(e2eWebDir);
-  browser = await launchBrowser();
-});
-
-after(async () => {
-  await browser?.close();
-  await web?.stop();
-  await service?.stop();
-});
+const stack = useStack();
 
 async function api(method, path, token, body) {
-  const response = await fetch(new URL(path, service.url), {
+  const response = await fetch(new URL(path, stack.service.url), {
     method,
     headers: { Authorization: `Bearer ${token}`, "Content-Type": "application/json" },
     body: body === undefined ? undefined : JSON.stringify(body),
@@ -39,9 +23,9 @@ async function api(method, path, token, body) {
 
 // An onboarded account whose calibration holds answers, as the calibration flow would have left it.
 async function calibratedAccount() {
-  const account = await createAccount(service.url, { label: "settings" });
+  const account = await createAccount(stack.service.url, { label: "settings" });
   const { sessionToken } = await (
-    await fetch(new URL("/api/auth/login", service.url), {
+    await fetch(new URL("/api/auth/login", stack.service.url), {
       method: "POST",
       headers: { "Content-Type": "application/json" },
       body: JSON.stringify({ email: account.email, password: PASSWORD }),
@@ -67,9 +51,9 @@ async function calibratedAccount() {
 }
 
 async function openAs(account, path, viewport = WIDE_VIEWPORT) {
-  const page = await browser.freshPage(viewport);
-  await signInBrowser(browser.context, service.url, account);
-  await page.goto(`${web.origin}${path}`);
+  const page = await stack.browser.freshPage(viewport);
+  await signInBrowser(stack.browser.context, stack.service.url, account);
+  await page.goto(`${stack.web.origin}${path}`);
   return page;
 }
 
@@ -79,7 +63,7 @@ const card = (page, name) => page.getByRole("region", { name, exact: true });
 async function sentCode(phone) {
   const pattern = new RegExp(`WhatsApp code for \\${phone}: (\\d{6})`, "g");
   for (const deadline = Date.now() + 5000; Date.now() < deadline; await new Promise((r) => setTimeout(r, 50))) {
-    const codes = [...service.log().matchAll(pattern)].map((match) => match[1]);
+    const codes = [...stack.service.log().matchAll(pattern)].map((match) => match[1]);
     if (codes.length > 0) return codes.at(-1);
   }
   throw new Error(`no code was sent to ${phone}`);
@@ -101,8 +85,8 @@ describe("connectors", () => {
 
   test("a granted position connects weather and shows its tiles", async () => {
     const page = await openAs(await calibratedAccount(), "/settings/connectors");
-    await browser.context.grantPermissions(["geolocation"], { origin: web.origin });
-    await browser.context.setGeolocation({ latitude: 52.37, longitude: 4.9, accuracy: 25 });
+    await stack.browser.context.grantPermissions(["geolocation"], { origin: stack.web.origin });
+    await stack.browser.context.setGeolocation({ latitude: 52.37, longitude: 4.9, accuracy: 25 });
     const weather = card(page, "Weather & daylight");
     await weather.getByRole("button", { name: "Share location" }).click();
     await weather.getByText("Connected", { exact: true }).waitFor();
@@ -111,7 +95,7 @@ describe("connectors", () => {
     await weather.getByText(/^Last location update: /).waitFor();
     await assertAccessible(page, "connectors page");
     await keepScreenshot(page, "settings-connectors-wide");
-    await browser.context.clearPermissions();
+    await stack.browser.context.clearPermissions();
   });
 
   test("Strava allowed in a second page shows Connected back in Kova", async () => {
@@ -119,7 +103,7 @@ describe("connectors", () => {
     const strava = card(page, "Strava");
     await strava.getByText("Ready", { exact: true }).waitFor();
     const [consent] = await Promise.all([
-      browser.context.waitForEvent("page"),
+      stack.browser.context.waitForEvent("page"),
       strava.getByRole("button", { name: "Connect" }).click(),
     ]);
     await consent.getByRole("link", { name: "Allow" }).click();
@@ -132,9 +116,9 @@ describe("connectors", () => {
   });
 
   test("a browser without a session signs in on the connection page itself", async () => {
-    const account = await createAccount(service.url, { label: "calendar" });
-    const page = await browser.freshPage();
-    await page.goto(new URL("/api/calendar/connect", service.url).toString());
+    const account = await createAccount(stack.service.url, { label: "calendar" });
+    const page = await stack.browser.freshPage();
+    await page.goto(new URL("/api/calendar/connect", stack.service.url).toString());
     await page.getByLabel("Email").fill(account.email);
     await page.getByLabel("Password").fill("not the password");
     await page.getByRole("button", { name: "Sign in and continue" }).click();

@@ -2,28 +2,12 @@
 // redirects for each kind of user, the layout at both widths, and accessibility on every page.
 /* global document, getComputedStyle -- the functions given to page.evaluate run inside the page */
 import assert from "node:assert/strict";
-import { after, before, describe, test } from "node:test";
+import { describe, test } from "node:test";
 import { createAccount, loginRefusal, PASSWORD, signInBrowser, uniqueEmail } from "./support/accounts.mjs";
-import { assertAccessible, keepScreenshot, launchBrowser, NARROW_VIEWPORT, WIDE_VIEWPORT } from "./support/browser.mjs";
-import { e2eWebDir, servicePort } from "./support/paths.mjs";
-import { startStandin } from "./support/standin.mjs";
-import { startStaticServer } from "./support/staticServer.mjs";
+import { assertAccessible, keepScreenshot, NARROW_VIEWPORT, WIDE_VIEWPORT } from "./support/browser.mjs";
+import { useStack } from "./support/stack.mjs";
 
-let web;
-let service;
-let browser;
-
-before(async () => {
-  service = await startStandin(servicePort());
-  web = await startStaticServer(e2eWebDir);
-  browser = await launchBrowser();
-});
-
-after(async () => {
-  await browser?.close();
-  await web?.stop();
-  await service?.stop();
-});
+const stack = useStack();
 
 function pathOf(page) {
   const url = new URL(page.url());
@@ -63,8 +47,8 @@ async function settledMenuPlacement(page) {
 }
 
 async function openAs(account, viewport = WIDE_VIEWPORT) {
-  const page = await browser.freshPage(viewport);
-  if (account) await signInBrowser(browser.context, service.url, account);
+  const page = await stack.browser.freshPage(viewport);
+  if (account) await signInBrowser(stack.browser.context, stack.service.url, account);
   return page;
 }
 
@@ -85,7 +69,7 @@ async function fillCredentials(page, email, password) {
 describe("sign-in view", () => {
   test("a newcomer signs up and lands on onboarding, signed in", async () => {
     const page = await openAs(null);
-    await page.goto(`${web.origin}/login`);
+    await page.goto(`${stack.web.origin}/login`);
     await page.getByRole("button", { name: "Create one" }).click();
     await page.getByRole("heading", { name: "Create an account." }).waitFor();
     await assertAccessible(page, "the sign-up view");
@@ -93,17 +77,17 @@ describe("sign-in view", () => {
     await fillCredentials(page, uniqueEmail("signup"), PASSWORD);
     await page.getByRole("button", { name: "Create account" }).click();
     await waitForPath(page, "/onboarding");
-    await page.goto(`${web.origin}/today`);
+    await page.goto(`${stack.web.origin}/today`);
     await viewLoaded["/today"](page).waitFor();
     assert.equal(pathOf(page), "/today");
   });
 
   test("a wrong password shows the service's own refusal and keeps the fields", async () => {
-    const account = await createAccount(service.url, { label: "wrong-password" });
-    const refusal = await loginRefusal(service.url, account.email, "not the password");
+    const account = await createAccount(stack.service.url, { label: "wrong-password" });
+    const refusal = await loginRefusal(stack.service.url, account.email, "not the password");
     assert.ok(refusal, "the service explains a refused login");
     const page = await openAs(null);
-    await page.goto(`${web.origin}/coach`);
+    await page.goto(`${stack.web.origin}/coach`);
     await waitForPath(page, "/login");
     await fillCredentials(page, account.email, "not the password");
     await page.getByLabel("Password").press("Enter");
@@ -116,16 +100,16 @@ describe("sign-in view", () => {
 
   test("the narrow sign-in view", async () => {
     const page = await openAs(null, NARROW_VIEWPORT);
-    await page.goto(`${web.origin}/login`);
+    await page.goto(`${stack.web.origin}/login`);
     await page.getByRole("heading", { name: "Sign back in." }).waitFor();
     await assertAccessible(page, "the narrow sign-in view");
     await keepScreenshot(page, "signin-narrow");
   });
 
   test("an onboarded user signs in, lands on the coach, and signs out from the account menu", async () => {
-    const account = await createAccount(service.url, { label: "signout", onboarded: true });
+    const account = await createAccount(stack.service.url, { label: "signout", onboarded: true });
     const page = await openAs(null);
-    await page.goto(`${web.origin}/login`);
+    await page.goto(`${stack.web.origin}/login`);
     await fillCredentials(page, account.email, account.password);
     await page.getByRole("button", { name: "Sign in" }).click();
     await waitForPath(page, "/coach");
@@ -136,7 +120,7 @@ describe("sign-in view", () => {
     await keepScreenshot(page, "account-menu-wide");
     await menu.getByRole("menuitem", { name: "Log out" }).click();
     await waitForPath(page, "/login");
-    await page.goto(`${web.origin}/goals`);
+    await page.goto(`${stack.web.origin}/goals`);
     await waitForPath(page, "/login");
   });
 });
@@ -149,17 +133,17 @@ describe("route redirects", () => {
   ];
   for (const [who, state, cases] of table) {
     test(`a ${who} user lands where the route table says`, async () => {
-      const account = state ? await createAccount(service.url, { label: who.replace(" ", "-"), ...state }) : null;
+      const account = state ? await createAccount(stack.service.url, { label: who.replace(" ", "-"), ...state }) : null;
       const page = await openAs(account);
       for (const [from, to] of cases) {
-        await page.goto(`${web.origin}${from}`);
+        await page.goto(`${stack.web.origin}${from}`);
         await waitForPath(page, to);
         await page.waitForLoadState("networkidle");
         assert.equal(pathOf(page), to, `${who} at ${from}`);
       }
       // Redirects replace the history entry, so going back skips the address that redirected.
-      await page.goto(`${web.origin}/login`);
-      await page.goto(`${web.origin}/settings`);
+      await page.goto(`${stack.web.origin}/login`);
+      await page.goto(`${stack.web.origin}/settings`);
       await waitForPath(page, state ? "/settings/profile" : "/login");
       await page.goBack();
       await waitForPath(page, state?.onboarded ? "/coach" : state ? "/onboarding" : "/login");
@@ -171,33 +155,33 @@ describe("layout", () => {
   const pages = ["/coach", "/goals", "/today", "/settings/profile", "/settings/connectors"];
 
   test("every layout page is accessible and pictured at both widths", async () => {
-    const account = await createAccount(service.url, { label: "pages" });
+    const account = await createAccount(stack.service.url, { label: "pages" });
     for (const [size, viewport] of [
       ["wide", WIDE_VIEWPORT],
       ["narrow", NARROW_VIEWPORT],
     ]) {
       const page = await openAs(account, viewport);
       for (const path of pages) {
-        await page.goto(`${web.origin}${path}`);
+        await page.goto(`${stack.web.origin}${path}`);
         await viewLoaded[path](page).waitFor();
         await assertAccessible(page, `${path} (${size})`);
         await keepScreenshot(page, `${path.slice(1).replace("/", "-")}-${size}`);
       }
     }
     const onboarding = await openAs(null);
-    await onboarding.goto(`${web.origin}/onboarding`);
+    await onboarding.goto(`${stack.web.origin}/onboarding`);
     await onboarding.getByRole("heading", { name: "Set your first health goal." }).waitFor();
     await assertAccessible(onboarding, "/onboarding");
     await keepScreenshot(onboarding, "onboarding-wide");
     // A returning user on the start page, where a signed-out start lands, finds the way to sign in.
     await onboarding.getByRole("link", { name: "Sign in" }).click();
-    await onboarding.waitForURL(`${web.origin}/login`);
+    await onboarding.waitForURL(`${stack.web.origin}/login`);
   });
 
   test("the rail collapses to 64 px and expands again", async () => {
-    const account = await createAccount(service.url, { label: "rail" });
+    const account = await createAccount(stack.service.url, { label: "rail" });
     const page = await openAs(account);
-    await page.goto(`${web.origin}/goals`);
+    await page.goto(`${stack.web.origin}/goals`);
     const rail = page.locator(".nav-rail");
     await rail.waitFor();
     assert.equal(Math.round((await rail.boundingBox()).width), 232);
@@ -217,9 +201,9 @@ describe("layout", () => {
   });
 
   test("under 768 px the bottom bar replaces the rail with all four items", async () => {
-    const account = await createAccount(service.url, { label: "bar" });
+    const account = await createAccount(stack.service.url, { label: "bar" });
     const page = await openAs(account, NARROW_VIEWPORT);
-    await page.goto(`${web.origin}/today`);
+    await page.goto(`${stack.web.origin}/today`);
     const bar = page.getByRole("navigation", { name: "Primary" });
     await bar.waitFor();
     assert.deepEqual(await bar.getByRole("link").allTextContents(), ["Coach", "Goals", "Today", "Profile"]);
@@ -239,9 +223,9 @@ describe("layout", () => {
   });
 
   test("the account menu stays attached to its button when the window changes size", async () => {
-    const account = await createAccount(service.url, { label: "menu" });
+    const account = await createAccount(stack.service.url, { label: "menu" });
     const page = await openAs(account);
-    await page.goto(`${web.origin}/coach`);
+    await page.goto(`${stack.web.origin}/coach`);
     // The name prompt takes the focus when it appears, so the menu is opened once the page is there.
     await viewLoaded["/coach"](page).waitFor();
     const button = page.getByRole("button", { name: /^You/ });
@@ -263,9 +247,9 @@ describe("layout", () => {
 describe("visual language", () => {
   test("a kelp card turns a default chip light-on-dark, and keyboard focus is always visible", async () => {
     // A named user, so no name prompt takes the focus and the walk below starts at the top of the page.
-    const account = await createAccount(service.url, { label: "kit", username: "Kit" });
+    const account = await createAccount(stack.service.url, { label: "kit", username: "Kit" });
     const page = await openAs(account);
-    await page.goto(`${web.origin}/coach`);
+    await page.goto(`${stack.web.origin}/coach`);
     await page.getByRole("heading", { name: /, Kit\.$/, level: 1 }).waitFor();
     const chipColours = await page.evaluate(() => {
       const sample = (tone) => {
@@ -308,10 +292,10 @@ describe("visual language", () => {
   });
 
   test("page entrances move unless the user asks for less motion", async () => {
-    const account = await createAccount(service.url, { label: "motion" });
+    const account = await createAccount(stack.service.url, { label: "motion" });
     const page = await openAs(account);
     const entranceDuration = async () => {
-      await page.goto(`${web.origin}/today`);
+      await page.goto(`${stack.web.origin}/today`);
       await viewLoaded["/today"](page).waitFor();
       return page.evaluate(() => getComputedStyle(document.querySelector(".page-entrance > *")).animationDuration);
     };

@@ -1,12 +1,10 @@
 // The Today page in a real browser against the stand-in: today's full page at both widths, moving between
 // days, the days without Garmin data or with an older sync, the calendar strip, and the service going away.
 import assert from "node:assert/strict";
-import { after, before, describe, test } from "node:test";
+import { before, describe, test } from "node:test";
 import { createAccount, signInBrowser } from "./support/accounts.mjs";
-import { assertAccessible, keepScreenshot, launchBrowser, NARROW_VIEWPORT, WIDE_VIEWPORT } from "./support/browser.mjs";
-import { e2eWebDir, servicePort } from "./support/paths.mjs";
-import { startStandin } from "./support/standin.mjs";
-import { startStaticServer } from "./support/staticServer.mjs";
+import { assertAccessible, keepScreenshot, NARROW_VIEWPORT, WIDE_VIEWPORT } from "./support/browser.mjs";
+import { useStack } from "./support/stack.mjs";
 
 // Local calendar days, as the page reads them (the browser runs in this process's time zone).
 function localDay(offset) {
@@ -20,33 +18,22 @@ const YESTERDAY = localDay(-1);
 const NO_GARMIN_DAY = localDay(-3);
 const OLDER_SYNC_DAY = localDay(-4);
 
-let web;
-let service;
-let browser;
+const stack = useStack([
+  ...["--missing-sources", `${TODAY}:none`],
+  ...["--missing-sources", `${YESTERDAY}:none`],
+  ...["--missing-sources", `${NO_GARMIN_DAY}:garmin`],
+  ...["--missing-sources", `${OLDER_SYNC_DAY}:watch`],
+]);
 let account;
 
 before(async () => {
-  service = await startStandin(servicePort(), [
-    ...["--missing-sources", `${TODAY}:none`],
-    ...["--missing-sources", `${YESTERDAY}:none`],
-    ...["--missing-sources", `${NO_GARMIN_DAY}:garmin`],
-    ...["--missing-sources", `${OLDER_SYNC_DAY}:watch`],
-  ]);
-  web = await startStaticServer(e2eWebDir);
-  browser = await launchBrowser();
-  account = await createAccount(service.url, { label: "today", onboarded: true });
-});
-
-after(async () => {
-  await browser?.close();
-  await web?.stop();
-  await service?.stop();
+  account = await createAccount(stack.service.url, { label: "today", onboarded: true });
 });
 
 async function openToday(viewport = WIDE_VIEWPORT) {
-  const page = await browser.freshPage(viewport);
-  await signInBrowser(browser.context, service.url, account);
-  await page.goto(`${web.origin}/today`);
+  const page = await stack.browser.freshPage(viewport);
+  await signInBrowser(stack.browser.context, stack.service.url, account);
+  await page.goto(`${stack.web.origin}/today`);
   await page.getByRole("heading", { level: 1 }).waitFor();
   return page;
 }
@@ -114,7 +101,7 @@ describe("Today page", () => {
 
   test("with the service gone a new date shows the error card", async () => {
     const page = await openToday();
-    await service.stop();
+    await stack.service.stop();
     await chooseDate(page, YESTERDAY);
     await page.getByRole("heading", { name: "Error" }).waitFor();
     assert.equal(await page.getByLabel("Select date").isEnabled(), true);
