@@ -95,9 +95,6 @@ if (!insidePrivateNetwork) {
     Object.assign(process.env, extraEnvironment);
     webDriver = await startWebDriver();
     driver = await openKovaSession(webDriver);
-    await waitFor("the main page with the host bridge", () =>
-      driver.executeScript("return document.readyState === 'complete' && !!window.__kovaHost"),
-    );
     kovaPid = (await hostWindow("Kova")).pid;
   }
 

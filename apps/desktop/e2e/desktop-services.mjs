@@ -78,7 +78,9 @@ export async function startWebDriver() {
   return { url, stop: () => stopChild(child) };
 }
 
-// A WebDriver session on a Kova that `webDriver` starts from `binary`.
+// A WebDriver session on a Kova that `webDriver` starts from `binary`, returned once the main window's
+// page has loaded with the host's bridge: a script run before then would act on the empty first document
+// (a navigation made there is lost when the app page arrives).
 export async function openKovaSession(webDriver, binary = kovaBinary) {
   const capabilities = new Capabilities({
     browserName: "Kova",
@@ -86,6 +88,11 @@ export async function openKovaSession(webDriver, binary = kovaBinary) {
   });
   const driver = await new Builder().usingServer(webDriver.url).withCapabilities(capabilities).build();
   await driver.manage().setTimeouts({ script: 20_000, pageLoad: 30_000, implicit: 0 });
+  await waitFor(
+    "the main page with the host bridge",
+    () => driver.executeScript("return document.readyState === 'complete' && !!window.__kovaHost"),
+    30_000,
+  );
   return driver;
 }
 

@@ -72,9 +72,6 @@ before(async () => {
   await setMonitor(columns[1]);
   webDriver = await startWebDriver();
   driver = await openKovaSession(webDriver);
-  await waitFor("the main page with the host bridge", () =>
-    driver.executeScript("return document.readyState === 'complete' && !!window.__kovaHost"),
-  );
   kovaPid = (await hostWindow("Kova")).pid;
 });
 

@@ -85,9 +85,6 @@ before(async () => {
   webDriver = await startWebDriver();
   driver = await openKovaSession(webDriver);
   mainHandle = await driver.getWindowHandle();
-  await waitFor("the main page with the host bridge", () =>
-    driver.executeScript("return document.readyState === 'complete' && !!window.__kovaHost"),
-  );
   kovaPid = (await hostWindow("Kova")).pid;
 });
 
