@@ -50,8 +50,10 @@ export DISPLAY=":$(head -n1 "$session_dir/display")"
 
 openbox --sm-disable >"$session_dir/openbox.log" 2>&1 &
 pids+=($!)
-wait_for 15 "openbox" xprop -root -notype _NET_SUPPORTING_WM_CHECK
-wait_for 5 "openbox" bash -c 'xprop -root -notype _NET_SUPPORTING_WM_CHECK | grep -q "window id"'
+# xprop succeeds as soon as the X server answers; the window manager has arrived once it names its
+# check window, which a busy machine can take several seconds to reach.
+wait_for 15 "the X server" xprop -root -notype _NET_SUPPORTING_WM_CHECK
+wait_for 30 "openbox" bash -c 'xprop -root -notype _NET_SUPPORTING_WM_CHECK | grep -q "window id"'
 
 export XDG_RUNTIME_DIR="$session_dir/runtime" XDG_DATA_HOME="$session_dir/data"
 export XDG_CONFIG_HOME="$session_dir/config" XDG_CACHE_HOME="$session_dir/cache"

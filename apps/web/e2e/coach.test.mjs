@@ -195,9 +195,12 @@ describe("moving between conversations", () => {
       await deleteButtons.first().click();
       if (remaining > 1) await page.waitForFunction((left) => document.querySelectorAll(".coach-list li").length === left, remaining - 1);
     }
-    // Deleting the last one opens a fresh, empty conversation.
-    await page.waitForFunction(() => document.querySelectorAll(".coach-list li").length === 1);
-    assert.match(await list.locator("li").first().textContent(), /New conversation/);
+    // Deleting the last one opens a fresh, empty conversation (the deleted one may still be listed for a
+    // moment, so the wait is for the fresh one to be the only one).
+    await page.waitForFunction(() => {
+      const items = document.querySelectorAll(".coach-list li");
+      return items.length === 1 && items[0].textContent.includes("New conversation");
+    });
     await send(page, "after all that");
     await replyFinished(page);
   });

@@ -1,7 +1,7 @@
 // The Today page in a real browser against the stand-in: today's full page at both widths, moving between
 // days, the days without Garmin data or with an older sync, the calendar strip, and the service going away.
 import assert from "node:assert/strict";
-import { before, describe, test } from "node:test";
+import { describe, test } from "node:test";
 import { createAccount, signInBrowser } from "./support/accounts.mjs";
 import { assertAccessible, keepScreenshot, NARROW_VIEWPORT, WIDE_VIEWPORT } from "./support/browser.mjs";
 import { useStack } from "./support/stack.mjs";
@@ -26,11 +26,8 @@ const stack = useStack([
 ]);
 let account;
 
-before(async () => {
-  account = await createAccount(stack.service.url, { label: "today", onboarded: true });
-});
-
 async function openToday(viewport = WIDE_VIEWPORT) {
+  account ??= await createAccount(stack.service.url, { label: "today", onboarded: true });
   const page = await stack.browser.freshPage(viewport);
   await signInBrowser(stack.browser.context, stack.service.url, account);
   await page.goto(`${stack.web.origin}/today`);
