@@ -1,25 +1,14 @@
-// What the browser benchmarks share: a free loopback port for the stand-in, a UI build that calls it, and
-// a signed-in page on that build.
+// What the browser benchmarks share: a UI build that calls a stand-in on a free loopback port, and a
+// signed-in page on that build.
 import { spawn } from "node:child_process";
-import { createServer } from "node:net";
 import { availableParallelism, loadavg } from "node:os";
 import path from "node:path";
 import { createAccount, signInBrowser } from "../apps/web/e2e/support/accounts.mjs";
 import { launchBrowser, WIDE_VIEWPORT } from "../apps/web/e2e/support/browser.mjs";
 import { repoRoot } from "../apps/web/e2e/support/paths.mjs";
+import { freePort } from "../apps/web/e2e/support/ports.mjs";
 import { startStandin } from "../apps/web/e2e/support/standin.mjs";
 import { startStaticServer } from "../apps/web/e2e/support/staticServer.mjs";
-
-export function freePort() {
-  return new Promise((resolve, reject) => {
-    const probe = createServer();
-    probe.once("error", reject);
-    probe.listen(0, "127.0.0.1", () => {
-      const { port } = probe.address();
-      probe.close(() => resolve(port));
-    });
-  });
-}
 
 /** Builds the UI into `webDir` for a service on `port`. */
 export function buildWebFor(port, webDir) {

@@ -2,20 +2,9 @@
 // *.test.mjs here one file at a time (each file starts and stops the servers it needs).
 import { spawn } from "node:child_process";
 import { readdir } from "node:fs/promises";
-import { createServer } from "node:net";
 import path from "node:path";
 import { e2eWebDir, repoRoot } from "./support/paths.mjs";
-
-function freePort() {
-  return new Promise((resolve, reject) => {
-    const probe = createServer();
-    probe.once("error", reject);
-    probe.listen(0, "127.0.0.1", () => {
-      const { port } = probe.address();
-      probe.close(() => resolve(port));
-    });
-  });
-}
+import { freePort } from "./support/ports.mjs";
 
 function run(command, args, env) {
   return new Promise((resolve) => {
