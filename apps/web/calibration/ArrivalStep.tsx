@@ -14,7 +14,7 @@ export function ArrivalStep({ flow }: { flow: CalibrationFlow }) {
         <RingEmblem stroke="var(--color-jade-deep)" />
       </div>
       <div className="arrival-content motion-arrival-fade">
-        <p className="calibration-eyebrow">
+        <p className="type-eyebrow calibration-eyebrow">
           <span aria-hidden="true">◇ </span>Calibration
         </p>
         <h1 className="arrival-title">

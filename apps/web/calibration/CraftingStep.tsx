@@ -41,7 +41,7 @@ export function CraftingStep({ flow }: { flow: CalibrationFlow }) {
           const shown = typedLength(index, card.text, elapsed);
           return (
             <div key={card.label} className="crafting-card motion-message-pop">
-              <span className="crafting-card-badge">
+              <span className="summary-row-badge">
                 <Pictogram name={card.pictogram} size={18} strokeWidth={2.6} />
               </span>
               <span className="crafting-card-label">{card.label}</span>

@@ -91,7 +91,7 @@ export function StepFrame({
           </button>
         )}
         <header className="calibration-heading">
-          <p className="calibration-eyebrow">
+          <p className="type-eyebrow calibration-eyebrow">
             <span aria-hidden="true">◇ </span>
             {eyebrow}
           </p>

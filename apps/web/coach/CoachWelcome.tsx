@@ -9,7 +9,7 @@ export function CoachWelcome({ userName, loadingGoals, onSend }: CoachWelcomePro
   return (
     <section className="coach-welcome">
       <div className="coach-welcome-glow" aria-hidden="true" />
-      <p className="coach-welcome-caption">
+      <p className="type-eyebrow coach-welcome-caption">
         <span aria-hidden="true">◇</span>
         <span>{welcomeDateCaption(now)}</span>
         <span className="coach-welcome-rule" aria-hidden="true" />
@@ -24,7 +24,7 @@ export function CoachWelcome({ userName, loadingGoals, onSend }: CoachWelcomePro
           ? "I’m checking whether there is a starting plan waiting for you. You can still ask anything meanwhile."
           : "Ask me anything about your training, sleep, recovery, or how you're trending this week. I'll keep what's worth watching in mind."}
       </p>
-      <p className="coach-eyebrow">
+      <p className="type-eyebrow coach-eyebrow">
         <span aria-hidden="true">◇</span> Start somewhere
       </p>
       <SuggestionPrompts onSend={onSend} />

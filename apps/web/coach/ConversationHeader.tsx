@@ -4,7 +4,7 @@ export function ConversationHeader({ createdAt, turns }: { createdAt: string | u
   const [count, word] = turnsLabel(turns).split(" ");
   return (
     <header className="coach-conversation-header">
-      <p className="coach-conversation-caption">
+      <p className="type-eyebrow coach-conversation-caption">
         <span aria-hidden="true">◇</span> Conversation <span aria-hidden="true">·</span>{" "}
         <span className="coach-conversation-count">{count}</span> {word}
       </p>

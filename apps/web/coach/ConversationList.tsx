@@ -19,7 +19,7 @@ export function ConversationList({ conversations, selectedId, loading, creating,
   return (
     <aside className="coach-list" aria-label="Conversations">
       <div className="coach-list-head">
-        <h2 className="coach-list-title">Conversations</h2>
+        <h2 className="type-eyebrow coach-list-title">Conversations</h2>
         <button
           type="button"
           className="coach-round-button"

@@ -32,7 +32,7 @@ export function NamePrompt() {
 
   return (
     <section className="coach-name-prompt">
-      <p className="coach-eyebrow">
+      <p className="type-eyebrow coach-eyebrow">
         <span aria-hidden="true">◇</span> One quick thing
       </p>
       <div className="coach-emblem" aria-hidden="true">

@@ -17,7 +17,7 @@ export function SettingsPage({
   return (
     <div className="settings-page">
       <header className="settings-header">
-        <p className="settings-eyebrow">
+        <p className="type-eyebrow settings-eyebrow">
           <span aria-hidden="true">◇</span> {eyebrow}
         </p>
         <h1 className="type-h2 settings-title">
