@@ -120,6 +120,25 @@ describe("choosing a day", () => {
     await user.keyboard(" ");
     expect(card()).toHaveTextContent("One full week.the rhythm holds.");
   });
+
+  it("draws a hovered done day lifted on its own, and the other plain done days once, together", async () => {
+    serveNight(world({ goals: [makeGoal({ acceptedAt: new Date(2026, 0, 3, 9, 0).toISOString(), horizonDays: 21 })] }));
+    const user = showGoals();
+    const dayTwo = await screen.findByRole("button", { name: "Day 2, done" });
+    // Day 12 is today: days 1 to 11 are done, 7 is a milestone drawn on its own.
+    const batchedDiscs = () => document.querySelector(".journey-stop-done > .journey-stop-shape")?.getAttribute("d")?.match(/M /g)?.length;
+    const liftedDone = () => document.querySelectorAll(".journey-stop-lifted.journey-stop-done");
+    expect(batchedDiscs()).toBe(10);
+    expect(liftedDone()).toHaveLength(0);
+
+    await user.hover(dayTwo);
+    expect(batchedDiscs()).toBe(9);
+    expect(liftedDone()).toHaveLength(1);
+
+    await user.unhover(dayTwo);
+    expect(batchedDiscs()).toBe(10);
+    expect(liftedDone()).toHaveLength(0);
+  });
 });
 
 describe("tonight from the day card", () => {

@@ -1,7 +1,7 @@
-import { memo, useEffect, useRef, useState, type CSSProperties, type ReactNode, type Ref } from "react";
+import { memo, useEffect, useMemo, useRef, useState, type CSSProperties, type ReactNode, type Ref } from "react";
 import { classNames } from "../shell/kit";
 import { dayKind, dayState, type DayKind, type DayState } from "./journey";
-import { cardPlacement, MAP_WIDTH, mapHeight, stopPosition, stopRadius, trailPath } from "./journeyMap";
+import { cardPlacement, doneStopPaths, MAP_WIDTH, mapHeight, stopPosition, stopRadius, trailPath } from "./journeyMap";
 import { useElementSize } from "./useElementSize";
 
 type JourneyMapProps = {
@@ -24,8 +24,13 @@ export function JourneyMap({ total, today, selected, onSelect, card }: JourneyMa
   const width = useElementSize(frame).width || MAP_WIDTH;
   const { height: cardHeight } = useElementSize(cardSlot);
   const height = mapHeight(total);
-  const days = Array.from({ length: total }, (_, index) => index + 1);
+  const days = useMemo(() => Array.from({ length: total }, (_, index) => index + 1), [total]);
   const placement = selected !== null ? cardPlacement(selected, total, width) : null;
+  // Plain done days are most of a long journey: drawn as one batch, but for a hovered or chosen one, lifted.
+  const batched = useMemo(
+    () => new Set(days.filter((day) => day < today && dayKind(day, total) === "normal" && day !== hovered && day !== selected)),
+    [days, total, today, hovered, selected],
+  );
 
   // A long journey opens on today's stop, wherever it lies.
   useEffect(() => {
@@ -50,7 +55,8 @@ export function JourneyMap({ total, today, selected, onSelect, card }: JourneyMa
       >
         <title>{`Goal journey: day ${today} of ${total}`}</title>
         <path className="journey-trail" d={trailPath(total)} />
-        {days.map((day) => (
+        <DoneStops days={batched} />
+        {days.filter((day) => !batched.has(day)).map((day) => (
           <Stop
             key={day}
             day={day}
@@ -138,6 +144,18 @@ const StopButton = memo(function StopButton({ ref, day, radius, state, height, s
       onFocus={() => onHover(day)}
       onBlur={() => onHover(null)}
     />
+  );
+});
+
+// Three paths for hundreds of stops: a few DOM nodes to style, lay out and paint instead of four per stop.
+const DoneStops = memo(function DoneStops({ days }: { days: ReadonlySet<number> }) {
+  const { shadows, discs, ticks } = doneStopPaths(days);
+  return (
+    <g className="journey-stop-done">
+      <path className="journey-stop-shadow" d={shadows} />
+      <path className="journey-stop-shape" d={discs} />
+      <path className="journey-tick" d={ticks} />
+    </g>
   );
 });
 

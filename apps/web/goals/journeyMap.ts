@@ -45,6 +45,25 @@ export function trailPath(total: number): string {
   return path;
 }
 
+/** Every day drawn as a plain done stop, batched into three paths: their shadows, discs and ticks. */
+export function doneStopPaths(days: Iterable<number>): { shadows: string; discs: string; ticks: string } {
+  const radius = stopRadius("normal", false);
+  const shadows: string[] = [];
+  const discs: string[] = [];
+  const ticks: string[] = [];
+  for (const day of days) {
+    const { x, y } = stopPosition(day);
+    shadows.push(circlePath(x, y + 5, radius + 1));
+    discs.push(circlePath(x, y, radius));
+    ticks.push(`M ${x - 6} ${y} l 4 4 l 8 -8`);
+  }
+  return { shadows: shadows.join(" "), discs: discs.join(" "), ticks: ticks.join(" ") };
+}
+
+function circlePath(x: number, y: number, r: number): string {
+  return `M ${x - r} ${y} a ${r} ${r} 0 1 0 ${2 * r} 0 a ${r} ${r} 0 1 0 ${-2 * r} 0 Z`;
+}
+
 export type CardPlacement = {
   side: "below" | "above";
   /** Offsets in pixels inside the drawn map, whose width is `width`. */
