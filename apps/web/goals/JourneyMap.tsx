@@ -126,6 +126,7 @@ type StopButtonProps = {
 // One invisible button over each stop, so that every day is reached by Tab, Enter and Space.
 const StopButton = memo(function StopButton({ ref, day, radius, state, height, selected, onSelect, onHover }: StopButtonProps) {
   const { x, y } = stopPosition(day);
+  const width = ((2 * (radius + 8)) / MAP_WIDTH) * 100;
   return (
     <button
       ref={ref}
@@ -134,7 +135,10 @@ const StopButton = memo(function StopButton({ ref, day, radius, state, height, s
       style={{
         left: `${(x / MAP_WIDTH) * 100}%`,
         top: `${(y / height) * 100}%`,
-        width: `${((2 * (radius + 8)) / MAP_WIDTH) * 100}%`,
+        width: `${width}%`,
+        // Centred on the stop by margins (percentages of the map's width, like the square's side) rather than
+        // a transform, which would give each of hundreds of buttons a compositing node of its own.
+        margin: `${-width / 2}% 0 0 ${-width / 2}%`,
       }}
       aria-label={`Day ${day}, ${STATE_WORDS[state]}`}
       aria-pressed={selected}
