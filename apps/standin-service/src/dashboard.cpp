@@ -69,7 +69,10 @@ json activityOn(const std::string& userId, sys_days day) {
   return activity;
 }
 
-json garminSnapshot(const std::string& userId, sys_days day, const MissingSources& missing) {
+// `fixed`: the day's missing sources were named for it, so its own watch record is complete unless
+// the watch is among them.
+json garminSnapshot(const std::string& userId, sys_days day, const MissingSources& missing,
+                    bool fixed) {
   if (missing.garmin) {
     return {{"daily_data", json::array()},
             {"recent_activities", json::array()},
@@ -77,7 +80,11 @@ json garminSnapshot(const std::string& userId, sys_days day, const MissingSource
   }
   json daily = json::array();
   for (int back = 6; back >= 0; --back) daily.push_back(garminDay(userId, day - days(back)));
-  if (missing.watch) daily.back() = {{"date", formatDate(day)}};
+  if (missing.watch) {
+    daily.back() = {{"date", formatDate(day)}};
+  } else if (fixed) {
+    daily.back() = garminDay(userId, day, Wear::worn);
+  }
   json activities = json::array();
   for (int back = 0; back < 14; ++back) {
     auto activity = activityOn(userId, day - days(back));
@@ -365,10 +372,12 @@ json strava(const std::string& userId, sys_days day, const MissingSources& missi
 
 }  // namespace
 
-json garminDay(const std::string& userId, sys_days day) {
+json garminDay(const std::string& userId, sys_days day, Wear wear) {
   SeededNumbers numbers(daySeed(userId, day, "garmin"));
-  // About one day in ten the watch was not worn: the record holds only its date.
-  if (numbers.chance(10)) return {{"date", formatDate(day)}};
+  // About one day in ten the watch was not worn: the record holds only its date. The draw is made
+  // either way, so a worn day's figures are the same whoever decided it was worn.
+  const bool notWorn = numbers.chance(10);
+  if (notWorn && wear == Wear::byChance) return {{"date", formatDate(day)}};
   const int sleepSeconds = numbers.between(5 * 3600 + 1800, 8 * 3600 + 1800);
   const int deep = sleepSeconds * numbers.between(12, 22) / 100;
   const int rem = sleepSeconds * numbers.between(18, 25) / 100;
@@ -415,7 +424,7 @@ json garminDay(const std::string& userId, sys_days day) {
 json dashboardSnapshot(const std::string& userId, sys_days day, const FixedSources& fixed) {
   const auto missing = missingOn(userId, day, fixed);
   return {{"date", formatDate(day)},
-          {"garmin", garminSnapshot(userId, day, missing)},
+          {"garmin", garminSnapshot(userId, day, missing, fixed.contains(day))},
           {"screentime", screenTime(userId, day, missing)},
           {"calendar", calendar(userId, day, missing)},
           {"strava", strava(userId, day, missing)}};

@@ -14,7 +14,11 @@ namespace kova {
 nlohmann::json dashboardSnapshot(const std::string& userId, std::chrono::sys_days day,
                                  const FixedSources& fixed = {});
 
+// Whether the watch was worn on a day: left to the seeded numbers, or known to be.
+enum class Wear { byChance, worn };
+
 // The Garmin day record of one user and date; also read by the coach's tools.
-nlohmann::json garminDay(const std::string& userId, std::chrono::sys_days day);
+nlohmann::json garminDay(const std::string& userId, std::chrono::sys_days day,
+                         Wear wear = Wear::byChance);
 
 }  // namespace kova

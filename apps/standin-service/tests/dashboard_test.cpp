@@ -59,6 +59,23 @@ TEST(Dashboard, AMonthOfDaysShowsEverySourceMissingSometimes) {
   EXPECT_LT(noScreenTime + noCalendar + noStrava + emptyGarmin, 120 * 2);
 }
 
+TEST(Dashboard, ADateFixedToLackNothingHasItsWatchRecord) {
+  const auto day = *parseDate("2026-03-02");
+  const FixedSources fixed = {{day, *parseMissingSources("none")}};
+  int unwornByChance = 0;
+  for (int user = 0; user < 60; ++user) {
+    const auto id = "user-" + std::to_string(user);
+    const auto byChance = garminDay(id, day);
+    unwornByChance += byChance.size() == 1 ? 1 : 0;
+    const auto own = dashboardSnapshot(id, day, fixed)["garmin"]["daily_data"].back();
+    ASSERT_TRUE(own.contains("totalSteps")) << id;
+    if (byChance.size() > 1) {
+      EXPECT_EQ(own, byChance) << id;
+    }
+  }
+  EXPECT_GT(unwornByChance, 0) << "no user here left the watch off by chance; pick more users";
+}
+
 TEST(Dashboard, FixedMissingSourcesOverrideChanceForTheirDateOnly) {
   const auto day = *parseDate("2026-03-02");
   const FixedSources fixed = {{day, *parseMissingSources("watch,strava")}};
